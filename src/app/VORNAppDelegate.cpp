@@ -1,0 +1,5 @@
+#include "VORNAppDelegate.h"
+
+VORNAppDelegate::VORNAppDelegate(QObject* parent) : QObject(parent) {}
+
+VORNAppDelegate::~VORNAppDelegate() = default;
