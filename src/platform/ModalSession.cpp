@@ -1,0 +1,7 @@
+#include "ModalSession.h"
+
+#include "RunLoop.h"
+
+ModalSession::ModalSession() { RunLoop::main().beginModal(); }
+
+ModalSession::~ModalSession() { RunLoop::main().endModal(); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class Panels;
+
+// The main thread's run loop with the platform's modes. Timers and Device sources run in the
+// default mode, also inside a runDefaultMode slice; Command sources run only at the top level of
+// the loop. While a ModalSession is open all of them are held and delivered afterwards.
+class RunLoop : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class SourceKind { Device, Command };
+
+  // The main thread's loop (the platform's one global).
+  static RunLoop& main();
+
+  // Delivers one event of a source: at once when its mode allows, else held and delivered later,
+  // in order of arrival per kind. Device events run in the default mode, also inside a slice;
+  // Command events only at the top level, never inside a slice or a callback that runs a slice;
+  // neither while a ModalSession is open.
+  void deliver(SourceKind kind, std::function<void()> event);
+
+  // Runs the default mode for the full `seconds`, even when an event arrives early.
+  void runDefaultMode(double seconds);
+
+  // A ModalSession is open.
+  bool isModal() const { return m_modalDepth > 0; }
+
+  // No slice, timer callback or source event is running: Command events may run.
+  bool isTopLevel() const { return m_busyDepth == 0; }
+
+  // Held source events not yet delivered.
+  int heldEventCount() const { return int(m_device.size() + m_command.size()); }
+
+  // The panels and alerts of this loop (they hold the responder that tests install).
+  Panels& panels();
+
+  // Used by ModalSession.
+  void beginModal();
+  void endModal();
+
+  // Used by Timer and the delivery of events: marks a callback that keeps Command events waiting.
+  void beginBusy();
+  void endBusy();
+
+ signals:
+  // The last ModalSession closed: held timers fire once.
+  void modalEnded();
+
+ private:
+  RunLoop();
+  ~RunLoop() override;
+  void scheduleDrain();
+  void drain();
+  bool allows(SourceKind kind) const;
+
+  int m_modalDepth = 0;
+  int m_busyDepth = 0;
+  bool m_drainPosted = false;
+  std::deque<std::function<void()>> m_device;
+  std::deque<std::function<void()>> m_command;
+  std::unique_ptr<Panels> m_panels;
+};
