@@ -12,4 +12,47 @@ QString userLibrary() {
 
 QString temporary() { return QDir::tempPath(); }
 
+std::optional<QString> userFolder(int code) {
+  QStandardPaths::StandardLocation location;
+  switch (code) {
+    case kLibrary:
+      return userLibrary();
+    case kApplications:
+      location = QStandardPaths::ApplicationsLocation;
+      break;
+    case kDocuments:
+      location = QStandardPaths::DocumentsLocation;
+      break;
+    case kDesktop:
+      location = QStandardPaths::DesktopLocation;
+      break;
+    case kCaches:
+      location = QStandardPaths::GenericCacheLocation;
+      break;
+    case kApplicationSupport:
+      location = QStandardPaths::GenericDataLocation;
+      break;
+    case kDownloads:
+      location = QStandardPaths::DownloadLocation;
+      break;
+    case kMovies:
+      location = QStandardPaths::MoviesLocation;
+      break;
+    case kMusic:
+      location = QStandardPaths::MusicLocation;
+      break;
+    case kPictures:
+      location = QStandardPaths::PicturesLocation;
+      break;
+    case kPublic:
+      location = QStandardPaths::PublicShareLocation;
+      break;
+    default:
+      return std::nullopt;
+  }
+  const QString path = QStandardPaths::writableLocation(location);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
 }  // namespace StandardFolders

@@ -1,0 +1,139 @@
+#include "Dates.h"
+
+#include "DateDetector.h"
+
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <limits>
+#include <memory>
+
+namespace KTStrLib {
+namespace {
+
+icu::UnicodeString toIcu(const QString& text) {
+  return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<int32_t>(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text) {
+  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+UDate toUDate(const QDateTime& date) { return static_cast<UDate>(date.toMSecsSinceEpoch()); }
+
+QDateTime fromUDate(UDate date) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date), Qt::LocalTime);
+}
+
+qint64 gregorianField(const QDateTime& date, UCalendarDateFields field) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::GregorianCalendar calendar(status);
+  calendar.setTime(toUDate(date), status);
+  const int32_t value = calendar.get(field, status);
+  return U_SUCCESS(status) ? value : 0;
+}
+
+QString format(UDate date, const QString& pattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat formatter(toIcu(pattern), status);
+  if (U_FAILURE(status)) return QStringLiteral("");
+  icu::UnicodeString text;
+  formatter.format(date, text);
+  return fromIcu(text);
+}
+
+}  // namespace
+
+QString stringFromDateFormat(const QDateTime& date, const QString& pattern) {
+  if (!date.isValid()) return QStringLiteral("");
+  return format(toUDate(date), pattern);
+}
+
+QString dateAsStringWithFormat(const QDateTime& date, const QString& pattern) {
+  return stringFromDateFormat(date, pattern);
+}
+
+QString formattedStringAtInterval(const QString& pattern, double interval,
+                                  const QDateTime& fromDate) {
+  if (!fromDate.isValid()) return QStringLiteral("");
+  return format(toUDate(fromDate) + interval * 1000.0, pattern);
+}
+
+std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern) {
+  if (pattern.isEmpty()) return DateFromParsedString(text);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat parser(toIcu(pattern), icu::Locale::getDefault(), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  parser.setLenient(false);
+  const icu::UnicodeString input = toIcu(text);
+  icu::ParsePosition position(0);
+  const UDate date = parser.parse(input, position);
+  // parse() stops where the pattern ends; text left over means the text does not fit.
+  if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+  return fromUDate(date);
+}
+
+std::optional<QDateTime> DateFromParsedString(const QString& text) {
+  return DateDetector::forDefaultLocale().firstDate(text);
+}
+
+double HoursSince(const QDateTime& date, const QDateTime& other) {
+  return static_cast<double>(other.msecsTo(date)) / 3600000.0;
+}
+
+qint64 dayForDate(const QDateTime& date) { return gregorianField(date, UCAL_DATE); }
+
+qint64 monthForDate(const QDateTime& date) { return gregorianField(date, UCAL_MONTH) + 1; }
+
+qint64 yearForDate(const QDateTime& date) { return gregorianField(date, UCAL_YEAR); }
+
+bool sameYearAs(const QDateTime& date, const QDateTime& other) {
+  return yearForDate(date) == yearForDate(other);
+}
+
+bool sameMonthAs(const QDateTime& date, const QDateTime& other) {
+  return sameYearAs(date, other) && monthForDate(date) == monthForDate(other);
+}
+
+bool sameDayAs(const QDateTime& date, const QDateTime& other) {
+  return sameMonthAs(date, other) && dayForDate(date) == dayForDate(other);
+}
+
+QDateTime localDate() {
+  const UDate now = icu::Calendar::getNow();
+  const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+  int32_t rawOffset = 0;
+  int32_t dstOffset = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone->getOffset(now, false, rawOffset, dstOffset, status);
+  if (U_FAILURE(status)) rawOffset = dstOffset = 0;
+  return fromUDate(now + rawOffset + dstOffset);
+}
+
+std::optional<QDateTime> dateWithYear(qint64 year, qint64 month, qint64 day, qint64 hour,
+                                      qint64 minute, qint64 second) {
+  constexpr qint64 kMin = std::numeric_limits<int32_t>::min() + 1;
+  constexpr qint64 kMax = std::numeric_limits<int32_t>::max();
+  for (qint64 value : {year, month, day, hour, minute, second})
+    if (value < kMin || value > kMax) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+  if (U_FAILURE(status)) return std::nullopt;
+  calendar->clear();
+  // The calendar stays lenient, so components beyond their range carry over (month 13 is
+  // January of the next year), as the platform's calendar does.
+  calendar->set(UCAL_YEAR, static_cast<int32_t>(year));
+  calendar->set(UCAL_MONTH, static_cast<int32_t>(month - 1));
+  calendar->set(UCAL_DATE, static_cast<int32_t>(day));
+  calendar->set(UCAL_HOUR_OF_DAY, static_cast<int32_t>(hour));
+  calendar->set(UCAL_MINUTE, static_cast<int32_t>(minute));
+  calendar->set(UCAL_SECOND, static_cast<int32_t>(second));
+  const UDate date = calendar->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return fromUDate(date);
+}
+
+}  // namespace KTStrLib

@@ -1,0 +1,182 @@
+#include "Dates.h"
+
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace KTStrLib;
+
+namespace {
+
+// New York: an evening there is already the next day in UTC.
+void useZoneAndLocale(const char* zone, const char* locale) {
+  qputenv("TZ", zone);
+  tzset();
+  icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale(locale), status);
+  ASSERT_TRUE(U_SUCCESS(status));
+}
+
+QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+class DatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useZoneAndLocale("America/New_York", "en_US"); }
+};
+
+const char* const kPopUpPatterns[] = {
+    "MM/dd/yyyy HH:mm:ss",  "MM/dd/yyyy hh:mm:ss a",  "M/d/yy HH:mm:ss",
+    "M/d/yy hh:mm:ss a",    "M/d/yy H:m:s",           "M/d/yy h:m:s a",
+    "MMM d, yyyy HH:mm:ss", "MMM d, yyyy hh:mm:ss a", "EEEE MMMM d, yyyy hh:mm:ss a",
+    "d MMM y h:mm:ss a",
+};
+
+}  // namespace
+
+TEST_F(DatesTest, FormatsInTheLocalZoneAndLocale) {
+  struct Case {
+    QDateTime date;
+    const char* pattern;
+    QString expected;
+  };
+  const Case cases[] = {
+      {local(2024, 1, 15, 13, 45, 10), "MM/dd/yyyy HH:mm:ss", "01/15/2024 13:45:10"},
+      {local(2024, 1, 15, 13, 45, 10), "MM/dd/yyyy hh:mm:ss a", "01/15/2024 01:45:10 PM"},
+      {local(2024, 1, 5, 9, 5, 7), "M/d/yy H:m:s", "1/5/24 9:5:7"},
+      {local(2024, 1, 15, 13, 45, 10), "EEEE MMMM d, yyyy", "Monday January 15, 2024"},
+      {local(2024, 1, 15, 21, 30), "dd HH:mm", "15 21:30"},  // 02:30 on the 16th in UTC
+      {local(2024, 1, 15), "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stringFromDateFormat(c.date, c.pattern), c.expected) << c.pattern;
+    EXPECT_EQ(dateAsStringWithFormat(c.date, c.pattern), c.expected) << c.pattern;
+  }
+}
+
+TEST_F(DatesTest, FormatsAtAnInterval) {
+  const QDateTime base = local(2024, 1, 15, 10, 0, 0);
+  EXPECT_EQ(formattedStringAtInterval("HH:mm", 90, base), "10:01");
+  EXPECT_EQ(formattedStringAtInterval("HH:mm", -3600, base), "09:00");
+  EXPECT_EQ(formattedStringAtInterval("HH:mm:ss", 0.5, base), "10:00:00");
+}
+
+TEST_F(DatesTest, ParsesTheWholeTextWithAPattern) {
+  const QDateTime instant = local(2024, 1, 15, 13, 45, 10);
+  struct Case {
+    const char* text;
+    QString pattern;
+    std::optional<QDateTime> expected;
+  };
+  const Case cases[] = {
+      {"01/15/2024 13:45:10", "MM/dd/yyyy HH:mm:ss", instant},
+      {"01/15/2024 01:45:10 PM", "MM/dd/yyyy hh:mm:ss a", instant},
+      {"01/15/2024 13:45:10", "yyyy-MM-dd", std::nullopt},
+      {"01/15/2024 13:45:10", "", instant},         // free-text detection
+      {"01/15/2024 13:45:10", QString(), instant},  // none: the same
+      {"01/15/2024 13:45:10 and more", "MM/dd/yyyy HH:mm:ss", std::nullopt},
+      {"01/15/2024", "MM/dd/yyyy HH:mm:ss", std::nullopt},
+      {"02/30/2024 10:00:00", "MM/dd/yyyy HH:mm:ss", std::nullopt},  // not lenient
+      {"01/15/2024 21:30:00", "MM/dd/yyyy HH:mm:ss", local(2024, 1, 15, 21, 30)},
+      {"", "MM/dd/yyyy", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dateFromStringFormat(c.text, c.pattern), c.expected)
+        << c.text << " / " << c.pattern.toStdString();
+}
+
+TEST_F(DatesTest, FreeTextDetection) {
+  struct Case {
+    const char* text;
+    std::optional<QDateTime> expected;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},
+      {"no date in here, only 12 and 3.5", std::nullopt},
+      {"from 01/15/2024 13:45:10 to 02/16/2024 08:00:00", local(2024, 1, 15, 13, 45, 10)},
+      {"Jan 15, 2024", local(2024, 1, 15)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateFromParsedString(c.text), c.expected) << c.text;
+}
+
+// Every pattern of the preferences' pop-up must read back as the instant it was written from.
+TEST(DatesRoundTrip, EveryPopUpPatternReadsBackToTheSecond) {
+  const QDateTime instants[] = {
+      local(2025, 6, 3, 9, 5, 7),    local(2025, 11, 20, 21, 59, 59), local(2026, 1, 1, 0, 0, 1),
+      local(2025, 3, 10, 12, 30, 0), local(2024, 2, 29, 23, 0, 0),
+  };
+  // Names, marks, digits and calendars (Buddhist, Persian) of the formatting locale.
+  for (const char* locale :
+       {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ru_RU", "pl_PL", "ja_JP", "zh_CN", "ko_KR",
+        "ar_EG", "fa_IR", "th_TH", "hi_IN", "bn_BD", "he_IL", "vi_VN"}) {
+    useZoneAndLocale("America/New_York", locale);
+    for (const char* pattern : kPopUpPatterns) {
+      for (const QDateTime& instant : instants) {
+        const QString text = stringFromDateFormat(instant, pattern);
+        EXPECT_EQ(DateFromParsedString(text), std::optional<QDateTime>(instant))
+            << locale << " " << pattern << " " << text.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(DatesTest, HoursSince) {
+  const QDateTime base = local(2024, 1, 15, 10, 0, 0);
+  EXPECT_DOUBLE_EQ(HoursSince(base.addSecs(90 * 60), base), 1.5);
+  EXPECT_DOUBLE_EQ(HoursSince(base.addSecs(-90 * 60), base), -1.5);
+  EXPECT_DOUBLE_EQ(HoursSince(base, base), 0.0);
+  EXPECT_DOUBLE_EQ(HoursSince(base.addMSecs(1800), base), 0.0005);
+}
+
+TEST_F(DatesTest, GregorianComponentsAndComparisons) {
+  struct Case {
+    QDateTime a;
+    QDateTime b;
+    bool year;
+    bool month;
+    bool day;
+  };
+  const Case cases[] = {
+      {local(2023, 12, 31, 23, 59, 59), local(2024, 1, 1, 0, 0, 0), false, false, false},
+      {local(2024, 3, 15, 12), local(2024, 4, 15, 12), true, false, false},
+      {local(2023, 3, 15, 12), local(2024, 3, 15, 12), false, false, false},
+      {local(2024, 1, 15, 10), local(2024, 1, 15, 21), true, true, true},  // 21:00 is the 16th UTC
+      {local(2024, 1, 15, 0, 0, 0), local(2024, 1, 15, 23, 59, 59), true, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string what =
+        c.a.toString(Qt::ISODate).toStdString() + " " + c.b.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(sameYearAs(c.a, c.b), c.year) << what;
+    EXPECT_EQ(sameMonthAs(c.a, c.b), c.month) << what;
+    EXPECT_EQ(sameDayAs(c.a, c.b), c.day) << what;
+  }
+  const QDateTime evening = local(2024, 1, 15, 21, 30);
+  EXPECT_EQ(dayForDate(evening), 15);
+  EXPECT_EQ(monthForDate(evening), 1);
+  EXPECT_EQ(yearForDate(evening), 2024);
+  EXPECT_EQ(dayForDate(local(2023, 12, 31, 23, 59, 59)), 31);
+  EXPECT_EQ(monthForDate(local(2023, 12, 31, 23, 59, 59)), 12);
+}
+
+TEST_F(DatesTest, LocalDateIsAheadByTheZoneOffset) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime shifted = localDate();
+  const qint64 ahead = now.msecsTo(shifted) / 1000;
+  EXPECT_NEAR(ahead, now.offsetFromUtc(), 2);
+  EXPECT_LT(now.offsetFromUtc(), 0);  // New York is behind UTC
+}
+
+TEST_F(DatesTest, DateFromComponents) {
+  EXPECT_EQ(dateWithYear(2024, 1, 15, 13, 45, 10), local(2024, 1, 15, 13, 45, 10));
+  EXPECT_EQ(dateWithYear(2024, 13, 1, 0, 0, 0), local(2025, 1, 1));
+  EXPECT_EQ(dateWithYear(2024, 1, 1, 10, 75, 0), local(2024, 1, 1, 11, 15));
+  EXPECT_EQ(dateWithYear(qint64(1) << 40, 1, 1, 0, 0, 0), std::nullopt);
+}
