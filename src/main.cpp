@@ -1,14 +1,157 @@
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <QApplication>
-#include <QLabel>
+#include <QCommandLineParser>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "VORNAppDelegate.h"
+#include "VORNPrefs.h"
+
+#ifdef VORN_SIMULATED
+#include "SimulatedSensor.h"
+#endif
+
+namespace {
+
+// The signals that end the application the way its Quit command does, so the preferences are
+// saved: a logout or `kill` (TERM), Ctrl+C (INT), a closed terminal (HUP).
+sigset_t terminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// Turns the termination signals into a quit of the event loop. The signals are blocked before any
+// thread starts, so only the signalfd sees them.
+void quitOnTerminationSignals(QCoreApplication& app) {
+  const sigset_t set = terminationSignals();
+  const int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd < 0) {
+    // Without the descriptor the default actions must stay, or the signals would be lost.
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    return;
+  }
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
+    signalfd_siginfo info;
+    while (read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
+    }
+    QCoreApplication::quit();
+  });
+}
+
+#ifdef VORN_SIMULATED
+struct SimulationOptions {
+  uint16_t rawTemperature = 6500;
+  uint16_t rawHumidity = 1500;
+  double plugAt = 0.0;
+  double unplugAt = -1.0;  // never
+};
+
+bool parseSimulationOptions(const QStringList& arguments, SimulationOptions& options) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("The VORN sensor monitor with a simulated sensor.");
+  parser.addHelpOption();
+  const QCommandLineOption tempRaw("temp-raw", "Raw temperature answer (0-65535).", "N", "6500");
+  const QCommandLineOption rhRaw("rh-raw", "Raw humidity answer (0-65535).", "N", "1500");
+  const QCommandLineOption plugAt("plug-at", "Plug the sensor in after SECONDS.", "SECONDS", "0");
+  const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
+  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt});
+  parser.process(arguments);
+
+  auto raw = [&](const QCommandLineOption& option, uint16_t& out) {
+    bool ok = false;
+    const uint value = parser.value(option).toUInt(&ok);
+    if (!ok || value > 65535) {
+      std::fprintf(stderr, "vorn-sim: --%s needs a whole number from 0 to 65535\n",
+                   qPrintable(option.names().first()));
+      return false;
+    }
+    out = uint16_t(value);
+    return true;
+  };
+  auto seconds = [&](const QCommandLineOption& option, double& out) {
+    bool ok = false;
+    const double value = parser.value(option).toDouble(&ok);
+    if (!ok || !(value >= 0.0) || value > 1e6) {
+      std::fprintf(stderr, "vorn-sim: --%s needs a number of seconds, 0 or more\n",
+                   qPrintable(option.names().first()));
+      return false;
+    }
+    out = value;
+    return true;
+  };
+  if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return false;
+  if (!seconds(plugAt, options.plugAt)) return false;
+  if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return false;
+  return true;
+}
+
+void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& options) {
+  auto sensor = std::make_unique<SimulatedSensor>();
+  sensor->setRawTemperature(options.rawTemperature);
+  sensor->setRawHumidity(options.rawHumidity);
+  QPointer<SimulatedSensor> handle = sensor.get();
+  auto unit = std::make_shared<int>(0);
+  auto plugIn = [handle, unit] {
+    if (handle) *unit = handle->plugIn();
+  };
+  // Plugged in before discovery starts, as a sensor already in the socket at launch.
+  if (options.plugAt <= 0.0) {
+    plugIn();
+  } else {
+    QTimer::singleShot(int(options.plugAt * 1000.0), handle, plugIn);
+  }
+  if (options.unplugAt >= 0.0) {
+    QTimer::singleShot(int(options.unplugAt * 1000.0), handle, [handle, unit] {
+      if (handle && *unit != 0) handle->unplug(*unit);
+    });
+  }
+  controller.setHidBackend(std::move(sensor));
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const sigset_t blocked = terminationSignals();
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+
   QApplication app(argc, argv);
-  QApplication::setApplicationName("VORN");
-  QMainWindow window;
-  window.setWindowTitle("VORN");
-  window.setCentralWidget(new QLabel("VORN sensor monitor"));
-  window.resize(420, 240);
-  window.show();
+  QApplication::setApplicationName(QStringLiteral("VORN"));
+  QApplication::setApplicationDisplayName(QStringLiteral("VORN Sensor Monitor"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vorn.Sensor"));
+
+#ifdef VORN_SIMULATED
+  SimulationOptions options;
+  if (!parseSimulationOptions(QCoreApplication::arguments(), options)) return 2;
+#endif
+
+  VORNAppDelegate controller;
+  controller.awakeFromNib();
+#ifdef VORN_SIMULATED
+  scheduleSimulation(controller, options);
+#endif
+
+  quitOnTerminationSignals(app);
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
+                   &VORNAppDelegate::applicationWillTerminate);
+  // The session may end the process without a quit; the preferences are saved before.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &controller, [&controller] {
+    if (controller.prefs) controller.prefs->savePreferences(controller.myPrefsPath());
+  });
+
+  controller.window->show();
+  controller.applicationDidFinishLaunching();
+  // The scripting commands are offered once the preferences and the device object exist.
+  controller.startScripting();
   return QApplication::exec();
 }

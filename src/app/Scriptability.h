@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "AEDescriptor.h"
+
+class QDBusConnection;
+class ScriptCommand;
+class ScriptingService;
+class VORNAppDelegate;
+
+// The scripting commands. Each handler receives the controller (the application's delegate) and
+// the command, and answers the reply: a record, or a boolean.
+namespace ZRKscriptability {
+
+// The bus name, object path and scripting dictionary the commands are offered under.
+inline constexpr char kServiceName[] = "org.vorn.Sensor";
+inline constexpr char kObjectPath[] = "/org/vorn/Sensor";
+inline constexpr char kDictionaryPath[] = ":/dbus/org.vorn.Sensor.xml";
+
+// The longest reading interval, in seconds: the reading timer counts its wait in milliseconds in
+// a signed 32-bit number.
+inline constexpr double kLongestReadInterval = 2147483.0;
+
+// The last reading as a record (the direct parameter: the date pattern of "curd"; empty or
+// missing: the live display pattern).
+AEDescriptor VORNGetLastReadings(VORNAppDelegate& delegate, ScriptCommand& command);
+// The device state, the timer state and the settings as a record.
+AEDescriptor VORNGetParameters(VORNAppDelegate& delegate, ScriptCommand& command);
+// Sets the reading interval from the record item "tnvl"; restarts a running reading.
+AEDescriptor VORNSetInterval(VORNAppDelegate& delegate, ScriptCommand& command);
+// Starts reading at once unless it runs; NO when the sensor is not connected.
+AEDescriptor VORNStartReading(VORNAppDelegate& delegate, ScriptCommand& command);
+// Stops reading if it runs; NO when the sensor is not connected.
+AEDescriptor VORNStopReading(VORNAppDelegate& delegate, ScriptCommand& command);
+
+// Sets the error of the command being handled: the number, and when a text is given the text
+// "<text>: <code>". Does nothing outside a handler.
+void returnError(qint32 code, const std::optional<QString>& text);
+
+// The service with the five commands bound to the controller, registered on the connection; none
+// (with the reason in *error) when it cannot be offered there.
+ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnection& connection,
+                                    QString* error = nullptr);
+
+}  // namespace ZRKscriptability

@@ -1,0 +1,225 @@
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include "Dates.h"
+#include "Localization.h"
+#include "Resources.h"
+#include "VORNAppDelegate.h"
+#include "VORNData.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+
+namespace {
+
+// The named colours of the display.
+const QColor kRed = QColor(Qt::red);
+const QColor kGreen = QColor(Qt::green);
+const QColor kYellow = QColor(Qt::yellow);
+// The desktop's dark grey (one third white); Qt's own darkGray is too light behind green.
+const QColor kDarkGray = QColor(0x55, 0x55, 0x55);
+const QColor kBlack = QColor(Qt::black);
+const QColor kLightGray = QColor(0xaa, 0xaa, 0xaa);
+
+// Text fields are line edits or labels; each paints its text and background with other roles.
+void setTextColor(QWidget* field, const QColor& color) {
+  if (!field) return;
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Text, color);
+  palette.setColor(QPalette::WindowText, color);
+  field->setPalette(palette);
+}
+
+void setBackgroundColor(QWidget* field, const QColor& color) {
+  if (!field) return;
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, color);
+  palette.setColor(QPalette::Window, color);
+  field->setPalette(palette);
+  if (qobject_cast<QLabel*>(field)) field->setAutoFillBackground(true);
+}
+
+void setText(QLineEdit* field, const QString& text) {
+  if (field) field->setText(text);
+}
+
+void setText(QLabel* field, const QString& text) {
+  if (field) field->setText(text);
+}
+
+void setEnabled(QWidget* control, bool enabled) {
+  if (control) control->setEnabled(enabled);
+}
+
+void setEnabled(QAction* item, bool enabled) {
+  if (item) item->setEnabled(enabled);
+}
+
+QString fixed4(double value) { return QString::asprintf("%1.4f", value); }
+QString fixed1(double value) { return QString::asprintf("%1.1f", value); }
+
+}  // namespace
+
+bool VORNAppDelegate::applicationShouldTerminateAfterLastWindowClosed() const { return !showMini; }
+
+void VORNAppDelegate::showMiniWindow(QObject*) {
+  showMini = true;
+  QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+  initMiniWindow();
+  if (window) window->hide();
+}
+
+void VORNAppDelegate::showMainWindow(QObject*) {
+  if (window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  }
+  dismissMiniWindow();
+  showMini = false;
+  QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}
+
+void VORNAppDelegate::initMiniWindow() {
+  if (!miniWindow) return;
+  setBackgroundColor(miniWindow, kBlack);
+  miniWindow->setAutoFillBackground(true);
+  if (mini_btn) {
+    QPalette palette = mini_btn->palette();
+    palette.setColor(QPalette::Button, kLightGray);
+    palette.setColor(QPalette::ButtonText, kBlack);
+    mini_btn->setPalette(palette);
+  }
+  const bool floats = prefs ? prefs->miniWindowFloats() : false;
+  // Changing window flags re-creates the native window, so only do it when they change.
+  if (miniWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != floats)
+    miniWindow->setWindowFlag(Qt::WindowStaysOnTopHint, floats);
+  miniWindow->show();
+  miniWindow->raise();
+  miniWindow->activateWindow();
+}
+
+void VORNAppDelegate::dismissMiniWindow() {
+  if (miniWindow) miniWindow->close();
+}
+
+void VORNAppDelegate::resetGUI() {
+  const bool connected = localVorn && localVorn->connected();
+  const bool recording = localVorn && localVorn->recording();
+  const bool paused = localVorn && localVorn->paused();
+
+  setEnabled(reset_menu, connected);
+  setEnabled(startFile_menu, connected && !recording);
+  setEnabled(playPause_menu, recording);
+  setEnabled(stopFile_menu, recording);
+  setEnabled(plotCurrentFile_menu, recording);
+  setEnabled(stat_field, connected);
+  setEnabled(file_record_btn, connected && !recording);
+  setEnabled(file_pause_play_btn, recording);
+  setEnabled(file_stop_btn, recording);
+  setEnabled(file_plot_btn, recording);
+  setEnabled(start_stop_btn, connected);
+  setEnabled(show_prefs_btn, true);
+  setEnabled(show_mini_btn, true);
+
+  if (playPause_menu)
+    playPause_menu->setText(Localization::tr(paused ? "menu_status_resume" : "menu_status_pause"));
+  if (file_stat_field) {
+    QString status;
+    if (localVorn && localVorn->writeFailed())
+      status = Localization::tr("file_write_error");
+    else if (recording && paused)
+      status = Localization::tr("file_paused");
+    else if (recording)
+      status = Localization::tr("file_recording");
+    else
+      status = Localization::tr("file_not_recording");
+    file_stat_field->setText(status);
+  }
+}
+
+void VORNAppDelegate::disableGUI() {
+  setEnabled(reset_menu, false);
+  setEnabled(file_record_btn, false);
+  setEnabled(start_stop_btn, false);
+  setEnabled(show_prefs_btn, false);
+  setEnabled(show_mini_btn, false);
+  setEnabled(stat_field, true);
+}
+
+void VORNAppDelegate::displayValues(const VORNData& reading) {
+  const bool running = VORNTimerStarted();
+  const QColor outOfRange = kRed;
+  const QColor normal = running ? kGreen : kRed;
+  const QColor background = running ? kDarkGray : kYellow;
+
+  setText(tempc_field, fixed4(reading.currTempC()));
+  setText(tempf_field, fixed4(reading.currTempF()));
+  setText(rh_field, fixed4(reading.currRH()));
+  setText(dpc_field, fixed4(reading.currDPC()));
+  setText(dpf_field, fixed4(reading.currDPF()));
+  if (prefs)
+    setText(date_field,
+            KTStrLib::dateAsStringWithFormat(reading.currDate(), prefs->displayDateFMT()));
+
+  const bool celsius = !prefs || prefs->displayC();
+  setText(temp_field, fixed1(celsius ? reading.currTempC() : reading.currTempF()));
+  setText(temp_field_s, Localization::tr(celsius ? "mini_label_TC" : "mini_label_TF"));
+  setText(dpt_field, fixed1(celsius ? reading.currDPC() : reading.currDPF()));
+  setText(dpt_field_s, Localization::tr(celsius ? "mini_label_DC" : "mini_label_DF"));
+  setText(rhm_field, fixed1(reading.currRH()));
+
+  ColorDisplayFields(normal, background, outOfRange, reading);
+}
+
+void VORNAppDelegate::ColorDisplayFields(const QColor& normal, const QColor& background,
+                                         const QColor& outOfRange, const VORNData& reading) {
+  if (VORNTimerStarted() && prefs && prefs->ALRM_active()) {
+    const bool celsius = prefs->displayC();
+    const bool tempOK = celsius ? prefs->tempCInRange(reading) : prefs->tempFInRange(reading);
+    const bool dewOK = celsius ? prefs->dptCInRange(reading) : prefs->dptFInRange(reading);
+    const bool rhOK = prefs->rhInRange(reading);
+    const QColor tempColor = tempOK ? normal : outOfRange;
+    const QColor dewColor = dewOK ? normal : outOfRange;
+    setTextColor(celsius ? tempc_field : tempf_field, tempColor);
+    setTextColor(celsius ? tempf_field : tempc_field, normal);
+    setTextColor(temp_field, tempColor);
+    setTextColor(celsius ? dpc_field : dpf_field, dewColor);
+    setTextColor(celsius ? dpf_field : dpc_field, normal);
+    setTextColor(dpt_field, dewColor);
+    setTextColor(rh_field, rhOK ? normal : outOfRange);
+    setTextColor(rhm_field, rhOK ? normal : outOfRange);
+  } else {
+    for (QWidget* field : {static_cast<QWidget*>(tempc_field), static_cast<QWidget*>(tempf_field),
+                           static_cast<QWidget*>(rh_field), static_cast<QWidget*>(dpc_field),
+                           static_cast<QWidget*>(dpf_field), static_cast<QWidget*>(date_field),
+                           static_cast<QWidget*>(temp_field), static_cast<QWidget*>(dpt_field),
+                           static_cast<QWidget*>(rhm_field)})
+      setTextColor(field, normal);
+  }
+  for (QWidget* field : {static_cast<QWidget*>(tempc_field), static_cast<QWidget*>(tempf_field),
+                         static_cast<QWidget*>(rh_field), static_cast<QWidget*>(dpc_field),
+                         static_cast<QWidget*>(dpf_field), static_cast<QWidget*>(date_field)})
+    setBackgroundColor(field, background);
+}
+
+bool VORNAppDelegate::badgeFilePath(const QString& name, const std::optional<QString>& folderName,
+                                    QString& fullpath) const {
+  QString folder = folderName.value_or(QString());
+  while (folder.endsWith('/')) folder.chop(1);
+  const QString directory = folder.isEmpty() ? QStringLiteral(":/") : ":/" + folder + "/";
+  for (const QString& path : Resources::pathsForResourcesOfType("png", folder)) {
+    // The platform lists one folder, not the folders below it.
+    if (path.left(path.lastIndexOf('/') + 1) != directory) continue;
+    if (QFileInfo(path).completeBaseName() == name) {
+      fullpath = path;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,183 @@
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+#include <limits>
+
+#include "Alerts.h"
+#include "Format.h"
+#include "Localization.h"
+#include "Timer.h"
+#include "VORNAppDelegate.h"
+#include "VORNData.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+
+namespace {
+
+constexpr double kStartupDelaySeconds = 4.0;
+constexpr double kMinimumInterval = 5.0;
+
+// Whole-number products in 64 bits, the sum in double, as the interval arithmetic is defined;
+// parts too large for 64 bits are taken in double instead of overflowing.
+double totalSeconds(qint64 h, qint64 m, qint64 s) {
+  qint64 hours = 0;
+  qint64 minutes = 0;
+  qint64 minutesAndSeconds = 0;
+  const double hoursPart =
+      __builtin_mul_overflow(h, qint64(3600), &hours) ? double(h) * 3600.0 : double(hours);
+  if (__builtin_mul_overflow(m, qint64(60), &minutes) ||
+      __builtin_add_overflow(minutes, s, &minutesAndSeconds))
+    return hoursPart + (double(m) * 60.0 + double(s));
+  return hoursPart + double(minutesAndSeconds);
+}
+
+// round() of a double into a 64-bit integer, saturated where the double does not fit.
+qint64 roundToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::round(value);
+  if (rounded >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
+  if (rounded <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
+  return qint64(rounded);
+}
+
+QString appendFormat(const QString& key, qint64 value) {
+  return Format::format(Localization::tr(key), {QVariant::fromValue<qint64>(value)})
+      .value_or(QString::number(value));
+}
+
+}  // namespace
+
+bool VORNAppDelegate::VORNTimerStarted() const { return VORNTimer != nullptr; }
+
+void VORNAppDelegate::StartVORNTimer(QObject*) {
+  if (PauseVORNTimer()) return;
+  if (!localVorn || !localVorn->connected()) return;
+  if (start_stop_btn) start_stop_btn->setText(Localization::tr("button_vorn_stop"));
+  VORNTimer = Timer::scheduledTimer(prefs->readInterval(), true, [this] { VORNTimerFire(); });
+  // The first reading is taken now; the timer may end inside this firing (a failed reading).
+  VORNTimer->fire();
+}
+
+void VORNAppDelegate::StopVORNTimer(QObject*) {
+  if (localVorn) localVorn->setWaitingOn(0);
+  if (start_stop_btn) start_stop_btn->setText(Localization::tr("button_vorn_start"));
+  if (VORNTimer) {
+    VORNTimer->invalidate();
+    VORNTimer.reset();
+  }
+  if (localVorn) displayValues(localVorn->readData());
+}
+
+bool VORNAppDelegate::PauseVORNTimer() {
+  const bool ran = VORNTimerStarted();
+  if (ran) StopVORNTimer(nullptr);
+  return ran;
+}
+
+void VORNAppDelegate::ResumeVORNTimer(bool ran) {
+  if (ran) StartupVORNTimer(nullptr);
+}
+
+void VORNAppDelegate::RestartVORNTimer() {
+  if (PauseVORNTimer()) StartupVORNTimer(nullptr);
+}
+
+void VORNAppDelegate::StartupVORNTimer(QObject*) {
+  disableGUI();
+  if (stat_field) stat_field->setText(Localization::tr("vorn_synch"));
+  if (m_StartupVORNTimer) m_StartupVORNTimer->invalidate();
+  m_StartupVORNTimer =
+      Timer::scheduledTimer(kStartupDelaySeconds, false, [this] { StartupVORNTimerFire(); });
+}
+
+void VORNAppDelegate::StartupVORNTimerFire() {
+  resetGUI();
+  const bool connected = localVorn && localVorn->connected();
+  if (stat_field)
+    stat_field->setText(Localization::tr(connected ? "vorn_connected" : "vorn_disconnected"));
+  // Destroying the timer from inside its own callback is safe.
+  m_StartupVORNTimer.reset();
+  // A reading that already runs (a scripting start during the delay) is left alone.
+  if (!VORNTimerStarted()) StartVORNTimer(nullptr);
+}
+
+void VORNAppDelegate::VORNTimerFire() {
+  if (!localVorn || !localVorn->connected()) return;
+  ReadVORN(nullptr);
+  if (localVorn->recording() && !localVorn->paused()) writeDataToFile();
+}
+
+void VORNAppDelegate::ReadVORN(QObject* sender) {
+  ReadVORNAsynch();
+  if (localVorn->readData().readerror() != 0) {
+    ResetVORN(sender);
+    return;
+  }
+  displayValues(localVorn->readData());
+  if (localVorn->recording() && !localVorn->paused() && sender && sender == calc_btn)
+    writeDataToFile();
+  prefs->handleAlarm(*localVorn, false);
+}
+
+void VORNAppDelegate::ResetVORN(QObject* sender) {
+  const bool ran = PauseVORNTimer();
+  disableGUI();
+  if (stat_field) stat_field->setText(Localization::tr("vorn_resetting"));
+  ResetVORNAsynch();
+  if (localVorn->readData().readerror() != 0) {
+    KTStrLib::myShowAlert(Localization::tr("reset_notice"), Localization::tr("reset_msg"),
+                          KTStrLib::kAlertCritical, Localization::tr("ok_str"), std::nullopt,
+                          std::nullopt, 0, 0, 0);
+    const bool connected = localVorn->connected();
+    if (stat_field)
+      stat_field->setText(Localization::tr(connected ? "vorn_connected" : "vorn_disconnected"));
+    resetGUI();
+  } else if (ran) {
+    StartupVORNTimer(sender);
+  } else {
+    resetGUI();
+    if (stat_field) stat_field->setText(Localization::tr("vorn_connected"));
+  }
+}
+
+void VORNAppDelegate::setReadIntervalFromTime(qint64 h, qint64 m, qint64 s) {
+  prefs->setReadInterval(std::max(kMinimumInterval, totalSeconds(h, m, s)));
+}
+
+void VORNAppDelegate::setReadIntervalFromTime(double seconds, bool checkStarted) {
+  prefs->setReadInterval(seconds);
+  if (checkStarted) RestartVORNTimer();
+}
+
+qint64 VORNAppDelegate::ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const {
+  const qint64 n = roundToInt64(prefs->readInterval());
+  h = n / 3600;
+  m = (n % 3600) / 60;
+  s = n % 60;
+  return n;
+}
+
+QString VORNAppDelegate::DisplayStringForInterval() const {
+  const double x = totalSeconds(m_etHours, m_etMinutes, m_etSeconds);
+  const qint64 n = roundToInt64(std::max(kMinimumInterval, x));
+  QString text;
+  if (n >= 3600) text += appendFormat("pref_hours", n / 3600);
+  const qint64 r = n % 3600;
+  if (r >= 60) text += appendFormat("pref_minutes", r / 60);
+  if (r % 60 > 0) text += appendFormat("pref_seconds", r % 60);
+  return text;
+}
+
+void VORNAppDelegate::setEtHours(qint64 value) { assignInterval(m_etHours, value, "etHours"); }
+void VORNAppDelegate::setEtMinutes(qint64 value) {
+  assignInterval(m_etMinutes, value, "etMinutes");
+}
+void VORNAppDelegate::setEtSeconds(qint64 value) {
+  assignInterval(m_etSeconds, value, "etSeconds");
+}
+
+void VORNAppDelegate::assignInterval(qint64& field, qint64 value, const char* key) {
+  const QVariant old = QVariant::fromValue<qint64>(field);
+  field = value;
+  emit valueChanged(QString::fromLatin1(key), old);
+}

@@ -1,0 +1,72 @@
+#include <QApplication>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "Bookmarks.h"
+#include "Files.h"
+#include "Localization.h"
+#include "MacRoman.h"
+#include "Panels.h"
+#include "VORNAppDelegate.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+
+using Localization::tr;
+
+bool VORNAppDelegate::writeFileHeader() {
+  bool written = false;
+  if (const std::optional<QByteArray> bytes =
+          MacRoman::encode(localVorn->vornHeaderString(*prefs))) {
+    QSaveFile file(prefs->file_path());
+    written =
+        file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+  }
+  localVorn->setWriteFailed(!written);
+  return written;
+}
+
+bool VORNAppDelegate::writeDataToFile() {
+  const bool written = KTStrLib::appendTextToFileSystemItem(
+      prefs->file_path(), localVorn->vornDataString(*prefs), false);
+  localVorn->setWriteFailed(!written);
+  return written;
+}
+
+void VORNAppDelegate::RecordToFile(QObject*) {
+  if (!localVorn->connected()) return;
+  if (localVorn->recording()) {
+    localVorn->setRecording(false);
+    localVorn->setPaused(false);
+    return;
+  }
+  Panels::SavePanelRequest request;
+  request.defaultName = tr("save_dialog_default");
+  request.nameFieldLabel = tr("save_dialog_save_as");
+  request.title = tr("save_dialog_save");
+  request.prompt = tr("save_dialog_save");
+  request.message = tr("save_dialog_title");
+  request.extensionHidden = false;
+  request.allowedTypes = {QStringLiteral("xls"), QStringLiteral("txt")};
+  const std::optional<QString> chosen =
+      Panels::main().runSavePanel(request, QApplication::activeWindow());
+  if (!chosen) {
+    prefs->setFile_path(QString());
+    prefs->setFile_pathBookmark(QByteArray());
+    return;
+  }
+  // No return to the run loop from here on, so no line can precede the header.
+  prefs->setFile_path(*chosen);
+  localVorn->setRecording(true);
+  localVorn->setPaused(false);
+  writeFileHeader();
+  prefs->setFile_pathBookmark(KTStrLib::bookmarkFromSSURL(QUrl::fromLocalFile(*chosen)));
+}
+
+void VORNAppDelegate::TogglePlayPause(QObject*) { localVorn->setPaused(!localVorn->paused()); }
+
+void VORNAppDelegate::StopRecording(QObject*) {
+  localVorn->setPaused(false);
+  localVorn->setRecording(false);
+  prefs->setFile_path(QString());
+  prefs->setFile_pathBookmark(QByteArray());
+}

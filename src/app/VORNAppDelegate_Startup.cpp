@@ -1,0 +1,142 @@
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "Alerts.h"
+#include "Bookmarks.h"
+#include "Files.h"
+#include "HidDevice.h"
+#include "Localization.h"
+#include "StandardFolders.h"
+#include "Timer.h"
+#include "VORNAppDelegate.h"
+#include "VORNData.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+
+namespace {
+
+// The platform's code of the user's library folder.
+constexpr int kLibraryFolder = 5;
+
+}  // namespace
+
+QString VORNAppDelegate::myPrefsPath() const {
+  return KTStrLib::systemPathToDirectory(StandardFolders::temporary(), kLibraryFolder,
+                                         QStringLiteral("Preferences/MacVORN_preferences.plist"));
+}
+
+bool VORNAppDelegate::preferencesExists() const {
+  return KTStrLib::fileSystemItemExistsAtPath(myPrefsPath());
+}
+
+void VORNAppDelegate::applicationDidFinishLaunching() {
+  const QString path = myPrefsPath();
+  std::unique_ptr<VORNPrefs> loaded;
+  if (preferencesExists()) {
+    bool readable = false;
+    loaded = VORNPrefs::initFromFile(path, &readable);
+    if (!readable) {
+      // Nothing the user had is lost: the file that cannot be loaded stays beside the new one.
+      VORNPrefs::keepUnreadableFile(path);
+      loaded->savePreferences(path);
+    }
+  } else {
+    loaded = VORNPrefs::initWithHardDefaults();
+    loaded->savePreferences(path);
+  }
+  prefs = loaded.release();
+  prefs->setParent(this);
+
+  prefsCpy = VORNPrefs::init().release();
+  prefsCpy->setParent(this);
+  prefsCpy->cpyPreferences(*prefs);
+
+  localVorn = new VORNDevice(nullptr, false, this);
+  plots.clear();
+
+  if (stat_field) {
+    stat_field->setEnabled(false);
+    stat_field->setText(Localization::tr("vorn_disconnected"));
+  }
+
+  VORNDeviceInit();
+
+  KTVStrLib::adjustHeight(start_stop_btn, 8.0, 0.0);
+
+  showMini = false;
+  editingPrefs = false;
+  VORNTimer.reset();
+  m_StartupVORNTimer.reset();
+
+  if (calc_btn) calc_btn->setHidden(true);
+  if (startFile_menu) startFile_menu->setText(Localization::tr("menu_status_start"));
+  if (stopFile_menu) stopFile_menu->setText(Localization::tr("menu_status_stop"));
+
+  if (!prefs->startOnConnect()) displayValues(localVorn->readData());
+
+  if (prefs->resumeRecording() && !prefs->file_pathBookmark().isNull()) {
+    prefs->setFile_path(KTStrLib::ssPathFromBookmark(prefs->file_pathBookmark()));
+    localVorn->setRecording(KTStrLib::fileSystemItemExistsAtPath(prefs->file_path()));
+  }
+
+  resetGUI();
+  ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
+
+  // The interval text before the preferences sheet first fills it: the live interval.
+  qint64 hours = 0;
+  qint64 minutes = 0;
+  qint64 seconds = 0;
+  ReadIntervalAsTime(hours, minutes, seconds);
+  setEtHours(hours);
+  setEtMinutes(minutes);
+  setEtSeconds(seconds);
+  updatePauseImage();
+}
+
+void VORNAppDelegate::applicationWillTerminate() {
+  if (m_terminated) return;
+  m_terminated = true;
+  if (prefs) prefs->savePreferences(myPrefsPath());
+  if (localVorn && localVorn->connected() && localVorn->deviceRef())
+    localVorn->deviceRef()->close();
+  plots.clear();
+}
+
+void VORNAppDelegate::observeValueForKeyPath(const QString& keyPath, const QVariant&) {
+  if (keyPath == QLatin1String("localVorn.connected")) {
+    if (localVorn->connected()) {
+      if (prefs->startOnConnect()) {
+        StartupVORNTimer(nullptr);
+      } else {
+        resetGUI();
+        if (stat_field) stat_field->setText(Localization::tr("vorn_connected"));
+      }
+    } else {
+      resetGUI();
+      StopVORNTimer(nullptr);
+      if (stat_field) stat_field->setText(Localization::tr("vorn_disconnected"));
+      prefs->handleAlarm(*localVorn, true);
+    }
+  } else if (keyPath == QLatin1String("localVorn.recording") ||
+             keyPath == QLatin1String("localVorn.writeFailed")) {
+    resetGUI();
+  } else if (keyPath == QLatin1String("localVorn.paused")) {
+    resetGUI();
+    updatePauseImage();
+  } else if (keyPath == QLatin1String("self.etHours") ||
+             keyPath == QLatin1String("self.etMinutes") ||
+             keyPath == QLatin1String("self.etSeconds")) {
+    resetGUI();
+    if (duration_field) duration_field->setText(DisplayStringForInterval());
+  }
+}
+
+void VORNAppDelegate::updatePauseImage() {
+  if (!file_pause_play_btn || !localVorn) return;
+  QString path;
+  const bool found =
+      badgeFilePath(localVorn->paused() ? "buttonsPlay" : "buttonsPause", std::nullopt, path);
+  file_pause_play_btn->setIcon(found ? QIcon(QPixmap(path)) : QIcon());
+}

@@ -1,0 +1,3 @@
+#include "VORNData.h"
+
+VORNData::VORNData() : m_currDate(QDateTime::currentDateTime()) {}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <csignal>
+
+#include "Bookmarks.h"
+#include "VORNPrefs.h"
+
+// The whole application with the simulated sensor, run as its own process under offscreen.
+namespace {
+
+class Harness : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+  QString prefsPath() const {
+    return home.path() + "/config/Preferences/MacVORN_preferences.plist";
+  }
+  QString recordingPath() const { return home.path() + "/recording.txt"; }
+
+  // Preferences that resume recording into recordingPath() and read every second.
+  void storeRecordingPrefs() {
+    QDir().mkpath(QFileInfo(prefsPath()).path());
+    {
+      QFile file(recordingPath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("VORNName<sepcodes 0A,09>:Date_Time\tTempC\tTempF\tDewPtC\tDewPtF\tRelHum%\n");
+    }
+    auto prefs = VORNPrefs::initWithHardDefaults();
+    prefs->setReadInterval(1.0);
+    prefs->setResumeRecording(true);
+    prefs->setFile_pathBookmark(KTStrLib::bookmarkFromSSURL(QUrl::fromLocalFile(recordingPath())));
+    ASSERT_TRUE(prefs->savePreferences(prefsPath()));
+  }
+
+  void start(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Off the session bus, so these runs never take the scripting name from other tests.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(VORN_SIM_PATH, arguments);
+    ASSERT_TRUE(process.waitForStarted(5000));
+  }
+
+  // Waits while the application runs, with the loop of this process turning.
+  static void wait(int ms) { QTest::qWait(ms); }
+
+  static bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+      if (clock.elapsed() > timeoutMs) return false;
+      QTest::qWait(20);
+    }
+    return true;
+  }
+
+  // Ends the application with the signal; answers whether it quit normally.
+  bool endWith(int signal) {
+    ::kill(pid_t(process.processId()), signal);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+  }
+
+  QStringList dataLines() const {
+    QFile file(recordingPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return lines;
+  }
+
+  QTemporaryDir home;
+  QProcess process;
+};
+
+TEST_F(Harness, RecordsTheSimulatedReadingsAndResumesAfterARestart) {
+  storeRecordingPrefs();
+  start({"--temp-raw", "7000"});
+  // The start-up delay of 4 seconds, then one reading a second.
+  ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 3; }, 9000));
+  ASSERT_TRUE(endWith(SIGTERM));
+  const QStringList first = dataLines();
+  ASSERT_GE(first.size(), 3);
+  const QStringList fields = first[1].split('\t');
+  ASSERT_EQ(fields.size(), 6);
+  EXPECT_EQ(fields[1], "28.8889");
+  EXPECT_EQ(fields[2], "84.0000");
+
+  start({});
+  ASSERT_TRUE(waitFor([&] { return dataLines().size() > first.size(); }, 9000));
+  ASSERT_TRUE(endWith(SIGINT));
+  const QStringList both = dataLines();
+  EXPECT_EQ(both.filter("<sepcodes").size(), 1);
+  EXPECT_EQ(both.last().split('\t').value(1), "23.8889");
+}
+
+TEST_F(Harness, UnplugEndsRecordingAndTheBookmarkStaysForTheNextLaunch) {
+  storeRecordingPrefs();
+  start({"--unplug-at", "5.5"});
+  ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
+  wait(2500);
+  const int afterUnplug = int(dataLines().size());
+  wait(1500);
+  EXPECT_EQ(dataLines().size(), afterUnplug);
+  ASSERT_TRUE(endWith(SIGTERM));
+  bool loaded = false;
+  auto saved = VORNPrefs::initFromFile(prefsPath(), &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(saved->file_pathBookmark().isNull());
+  EXPECT_EQ(saved->readInterval(), 1.0);
+}
+
+TEST_F(Harness, FirstLaunchWritesThePreferencesAndQuittingSavesThemAgain) {
+  start({"--plug-at", "600"});
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(prefsPath()); }, 5000));
+  wait(300);
+  ASSERT_TRUE(QFile::remove(prefsPath()));
+  ASSERT_TRUE(endWith(SIGTERM));
+  bool loaded = false;
+  auto saved = VORNPrefs::initFromFile(prefsPath(), &loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(saved->readInterval(), 15.0);
+}
+
+TEST_F(Harness, BadArgumentsAreRefused) {
+  for (const QStringList& arguments :
+       {QStringList{"--temp-raw", "70000"}, QStringList{"--rh-raw", "x"},
+        QStringList{"--plug-at", "-1"}}) {
+    start(arguments);
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(prefsPath()));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include <QElapsedTimer>
+
+#include "ControllerFixture.h"
+#include "Timer.h"
+
+namespace {
+
+class ReadingLoop : public ControllerFixture {};
+
+TEST_F(ReadingLoop, StartTakesAReadingAtOnceThenOnTheIntervalsSchedule) {
+  launchConnected([](VORNPrefs& p) { p.setReadInterval(0.3); });
+  controller->StartVORNTimer(controller->start_stop_btn);
+  // The first reading is taken inside the command.
+  EXPECT_TRUE(controller->VORNTimerStarted());
+  EXPECT_EQ(sent(0x00), 1);
+  EXPECT_EQ(sent(0x01), 1);
+  EXPECT_EQ(controller->start_stop_btn->text(), tr("button_vorn_stop"));
+  EXPECT_EQ(vorn().readData().readerror(), 0);
+  EXPECT_EQ(controller->tempc_field->text(), "23.8889");
+  EXPECT_EQ(controller->rh_field->text(), "50.3056");
+  EXPECT_EQ(controller->temp_field->text(), "23.9");
+  EXPECT_EQ(textColor(controller->tempc_field), kGreen);
+  EXPECT_EQ(backgroundColor(controller->tempc_field), kDarkGray);
+
+  ASSERT_TRUE(waitFor([&] { return sent(0x00) >= 3; }));
+  EXPECT_EQ(controller->VORNTimer->timeInterval(), 0.3);
+}
+
+TEST_F(ReadingLoop, StartStopWhileRunningStopsAndShowsTheLastReadingAgain) {
+  launchConnected();
+  controller->StartVORNTimer(nullptr);
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  vorn().setWaitingOn(2);
+  controller->StartVORNTimer(controller->start_stop_btn);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_EQ(controller->start_stop_btn->text(), tr("button_vorn_start"));
+  EXPECT_EQ(vorn().waitingOn(), 0);
+  EXPECT_EQ(controller->tempc_field->text(), "23.8889");
+  EXPECT_EQ(textColor(controller->tempc_field), kRed);
+  EXPECT_EQ(backgroundColor(controller->tempc_field), kYellow);
+  EXPECT_EQ(sent(0x00), 1);
+}
+
+TEST_F(ReadingLoop, StartWithoutSensorDoesNothing) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  const QString title = controller->start_stop_btn->text();
+  controller->StartVORNTimer(nullptr);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_EQ(controller->start_stop_btn->text(), title);
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ReadingLoop, OutOfBoundsReadingIsNeitherShownNorAlarmedAndResetsTheSensor) {
+  launchConnected([](VORNPrefs& p) {
+    p.setALRM_active(true);
+    p.setALRM_temp(true);
+  });
+  controller->ReadVORN(controller->calc_btn);
+  ASSERT_EQ(controller->tempc_field->text(), "23.8889");
+  sensor->setRawTemperature(65535);
+  controller->ReadVORN(controller->calc_btn);
+  EXPECT_EQ(sent(0x03), 1);
+  EXPECT_EQ(controller->tempc_field->text(), "23.8889");
+  EXPECT_FALSE(prefs().ALRM_last().isValid());
+  EXPECT_TRUE(alerts.empty());
+
+  // While reading runs, the good reset resumes it after the start-up delay.
+  controller->StartVORNTimer(nullptr);
+  EXPECT_EQ(sent(0x03), 2);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_TRUE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_synch"));
+  EXPECT_FALSE(prefs().ALRM_last().isValid());
+}
+
+TEST_F(ReadingLoop, EveryFiringAppendsOneLineWhileRecordingAlsoAfterAFailedReading) {
+  launchConnected();
+  const QString path = startRecordingFile();
+  controller->StartVORNTimer(nullptr);
+  ASSERT_EQ(fileLines(path).size(), 2);
+
+  // A refused humidity request: the line carries the new temperature with the old humidity.
+  sensor->setRawTemperature(7000);
+  sensor->setRequestRefused(0x01, true);
+  controller->VORNTimerFire();
+  const QStringList lines = fileLines(path);
+  ASSERT_EQ(lines.size(), 3);
+  const QStringList first = lines[1].split('\t');
+  const QStringList failed = lines[2].split('\t');
+  ASSERT_EQ(failed.size(), 6);
+  EXPECT_EQ(failed[1], "28.8889");
+  EXPECT_EQ(failed[5], first[5]);
+  EXPECT_EQ(vorn().readData().readerror(), 0);  // the reset's verdict
+  EXPECT_EQ(sent(0x03), 1);
+
+  // Paused: no line.
+  vorn().setPaused(true);
+  sensor->setRequestRefused(0x01, false);
+  controller->VORNTimerFire();
+  EXPECT_EQ(fileLines(path).size(), 3);
+}
+
+TEST_F(ReadingLoop, ManualReadingAppendsALineOnlyFromTheReadButton) {
+  launchConnected();
+  const QString path = startRecordingFile();
+  controller->ReadVORN(controller->calc_btn);
+  EXPECT_EQ(fileLines(path).size(), 2);
+  controller->ReadVORN(nullptr);
+  controller->ReadVORN(controller->start_stop_btn);
+  EXPECT_EQ(fileLines(path).size(), 2);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+}
+
+TEST_F(ReadingLoop, FailedManualReadingResetsWithoutStartingReading) {
+  launchConnected();
+  sensor->setRequestRefused(0x00, true);
+  controller->ReadVORN(controller->calc_btn);
+  EXPECT_EQ(sent(0x03), 1);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
+  EXPECT_TRUE(controller->start_stop_btn->isEnabled());
+}
+
+TEST_F(ReadingLoop, FailedResetShowsTheAlertAndStaysStopped) {
+  launchConnected();
+  controller->StartVORNTimer(nullptr);
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  sensor->setAnswering(false);
+  controller->VORNTimerFire();
+  EXPECT_EQ(vorn().readData().readerror(), 3);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].message, tr("reset_notice"));
+  EXPECT_EQ(alerts[0].informativeText, tr("reset_msg"));
+  EXPECT_EQ(alerts[0].style, Panels::AlertStyle::Critical);
+  ASSERT_EQ(alerts[0].buttons.size(), 1);
+  EXPECT_EQ(alerts[0].buttons[0].title, tr("ok_str"));
+  EXPECT_EQ(alerts[0].buttons[0].tag, 0);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
+  EXPECT_TRUE(controller->start_stop_btn->isEnabled());
+}
+
+TEST_F(ReadingLoop, FailedResetWithoutSensorShowsDisconnected) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  controller->ResetVORN(controller->reset_menu);
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_disconnected"));
+  EXPECT_FALSE(controller->start_stop_btn->isEnabled());
+}
+
+TEST_F(ReadingLoop, GoodResetOfAStoppedReadingLeavesItStopped) {
+  launchConnected();
+  controller->ResetVORN(controller->reset_menu);
+  EXPECT_EQ(sent(0x03), 1);
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
+}
+
+TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
+  launchConnected();
+  controller->StartVORNTimer(nullptr);
+  controller->ResetVORN(controller->reset_menu);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_synch"));
+  EXPECT_FALSE(controller->start_stop_btn->isEnabled());
+  EXPECT_FALSE(controller->show_prefs_btn->isEnabled());
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  const int before = sent(0x00);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 6000));
+  EXPECT_GE(clock.elapsed(), 3900);
+  EXPECT_EQ(sent(0x00), before + 1);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
+  EXPECT_TRUE(controller->start_stop_btn->isEnabled());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+}
+
+TEST_F(ReadingLoop, ASecondDelayReplacesThePendingOneAndReadingStartsOnce) {
+  launchConnected();
+  controller->StartupVORNTimer(nullptr);
+  spin(1000);
+  controller->StartupVORNTimer(nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  spin(3400);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 2000));
+  EXPECT_GE(clock.elapsed(), 3900);
+  spin(200);
+  EXPECT_EQ(sent(0x00), 1);
+}
+
+TEST_F(ReadingLoop, EndOfDelayWithoutSensorShowsDisconnectedAndStartsNothing) {
+  launchConnected();
+  controller->StartupVORNTimer(nullptr);
+  sensor->unplug(unit);
+  ASSERT_TRUE(waitFor([&] { return !vorn().connected(); }));
+  controller->m_StartupVORNTimer->fire();
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_disconnected"));
+  EXPECT_FALSE(controller->start_stop_btn->isEnabled());
+}
+
+TEST_F(ReadingLoop, EndOfDelayLeavesARunningReadingAlone) {
+  launchConnected();
+  controller->StartupVORNTimer(nullptr);
+  controller->StartVORNTimer(nullptr);  // as the scripting start command does during a delay
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  controller->m_StartupVORNTimer->fire();
+  EXPECT_TRUE(controller->VORNTimerStarted());
+  EXPECT_EQ(sent(0x00), 1);
+}
+
+TEST_F(ReadingLoop, IntervalChangeTakesEffectOnlyThroughARestart) {
+  launchConnected([](VORNPrefs& p) { p.setReadInterval(15.0); });
+  controller->StartVORNTimer(nullptr);
+  controller->setReadIntervalFromTime(30.0, false);
+  EXPECT_EQ(controller->VORNTimer->timeInterval(), 15.0);
+  controller->setReadIntervalFromTime(2.0, true);  // no lower limit here
+  EXPECT_EQ(prefs().readInterval(), 2.0);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_TRUE(controller->m_StartupVORNTimer);
+  controller->m_StartupVORNTimer->fire();
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  EXPECT_EQ(controller->VORNTimer->timeInterval(), 2.0);
+
+  // A stopped reading stays stopped.
+  controller->StopVORNTimer(nullptr);
+  controller->RestartVORNTimer();
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+}
+
+TEST_F(ReadingLoop, PauseAndResume) {
+  launchConnected();
+  EXPECT_FALSE(controller->PauseVORNTimer());
+  controller->StartVORNTimer(nullptr);
+  EXPECT_TRUE(controller->PauseVORNTimer());
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  controller->ResumeVORNTimer(false);
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  controller->ResumeVORNTimer(true);
+  EXPECT_TRUE(controller->m_StartupVORNTimer);
+}
+
+TEST_F(ReadingLoop, UnplugWhileReadingStopsAndReportsTheDisconnection) {
+  launchConnected([](VORNPrefs& p) {
+    p.setALRM_active(true);
+    p.setALRM_disconnect(true);
+  });
+  controller->StartVORNTimer(nullptr);
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  sensor->unplug(unit);
+  ASSERT_TRUE(waitFor([&] { return !vorn().connected(); }));
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_disconnected"));
+  EXPECT_EQ(controller->tempc_field->text(), "23.8889");
+  EXPECT_EQ(textColor(controller->tempc_field), kRed);
+  EXPECT_EQ(backgroundColor(controller->tempc_field), kYellow);
+  EXPECT_FALSE(controller->start_stop_btn->isEnabled());
+  // The alarm handling took the disconnection as an alarm.
+  EXPECT_TRUE(prefs().ALRM_last().isValid());
+}
+
+struct IntervalCase {
+  qint64 h, m, s;
+  double interval;
+  QString text;
+};
+
+TEST_F(ReadingLoop, IntervalFromTheSheetsPartsAndItsText) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  auto part = [](const char* key, qint64 n) {
+    return tr(key).replace(QStringLiteral("%ld"), QString::number(n));
+  };
+  const IntervalCase cases[] = {
+      {0, 0, 3, 5.0, part("pref_seconds", 5)},
+      {1, 2, 5, 3725.0, part("pref_hours", 1) + part("pref_minutes", 2) + part("pref_seconds", 5)},
+      {1, 0, 0, 3600.0, part("pref_hours", 1)},
+      {0, 1, 0, 60.0, part("pref_minutes", 1)},
+      {0, 0, 90, 90.0, part("pref_minutes", 1) + part("pref_seconds", 30)},
+  };
+  for (const IntervalCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.h << " h " << c.m << " min " << c.s << " s");
+    controller->setReadIntervalFromTime(c.h, c.m, c.s);
+    EXPECT_EQ(prefs().readInterval(), c.interval);
+    controller->setEtHours(c.h);
+    controller->setEtMinutes(c.m);
+    controller->setEtSeconds(c.s);
+    EXPECT_EQ(controller->DisplayStringForInterval(), c.text);
+    EXPECT_EQ(controller->duration_field->text(), c.text);
+  }
+}
+
+TEST_F(ReadingLoop, IntervalSplitsIntoRoundedParts) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  struct {
+    double interval;
+    qint64 h, m, s, total;
+  } const cases[] = {{89.5, 0, 1, 30, 90}, {15.0, 0, 0, 15, 15}, {3725.4, 1, 2, 5, 3725}};
+  for (const auto& c : cases) {
+    prefs().setReadInterval(c.interval);
+    qint64 h = -1, m = -1, s = -1;
+    EXPECT_EQ(controller->ReadIntervalAsTime(h, m, s), c.total) << c.interval;
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(m, c.m);
+    EXPECT_EQ(s, c.s);
+  }
+}
+
+}  // namespace

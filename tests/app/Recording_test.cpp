@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Panels.h"
+#include "RecordingNumberFormat.h"
+#include "VORNAppDelegate.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A controller with a connected device holding one fixed reading, and a save panel that answers
+// `chosen` (none: cancelled).
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    delegate.prefs = VORNPrefs::initWithHardDefaults().release();
+    delegate.prefs->setParent(&delegate);
+    delegate.localVorn = new VORNDevice(nullptr, true, &delegate);
+    VORNData& reading = delegate.localVorn->readData();
+    reading.setCurrDate(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    reading.setCurrTempC(21.34);
+    reading.setCurrTempF(70.412);
+    reading.setCurrDPC(10.5);
+    reading.setCurrDPF(50.9);
+    reading.setCurrRH(49.8765);
+    reading.setReaderror(0);
+    Panels::main().setResponder([this](const Panels::Request& request) {
+      Panels::Answer answer;
+      if (const auto* save = std::get_if<Panels::SavePanelRequest>(&request)) {
+        lastRequest = *save;
+        ++panelsShown;
+        answer.path = chosen;
+      }
+      return answer;
+    });
+  }
+  void TearDown() override { Panels::main().setResponder({}); }
+
+  QString path(const QString& name) const { return dir.filePath(name); }
+  VORNDevice& device() { return *delegate.localVorn; }
+  VORNPrefs& prefs() { return *delegate.prefs; }
+
+  QTemporaryDir dir;
+  VORNAppDelegate delegate;
+  std::optional<QString> chosen;
+  Panels::SavePanelRequest lastRequest;
+  int panelsShown = 0;
+};
+
+struct FileCase {
+  const char* fixture;
+  const char* name;
+  const char* recordSep;
+  const char* fieldSep;
+  bool columns[5];  // TempC, TempF, DewPtC, DewPtF, RelHum%
+};
+
+}  // namespace
+
+TEST_F(Recording, RecordTwoLinesAndStopGiveTheFixtureBytes) {
+  const FileCase cases[] = {
+      {"defaults.xls", "VORNName", "\n", "\t", {true, true, true, true, true}},
+      {"crlf_comma.xls", "Lab 3", "\r\n", ",", {true, true, true, true, true}},
+      {"all_off.xls", "VORNName", "\n", "\t", {false, false, false, false, false}},
+      {"rh_only.xls", "VORNName", "\n", "\t", {false, false, false, false, true}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    prefs().setVORNName(QString::fromUtf8(c.name));
+    prefs().setFileRecordSEP(QString::fromUtf8(c.recordSep));
+    prefs().setFileFieldSEP(QString::fromUtf8(c.fieldSep));
+    prefs().setWriteTempC(c.columns[0]);
+    prefs().setWriteTempF(c.columns[1]);
+    prefs().setWriteDPC(c.columns[2]);
+    prefs().setWriteDPF(c.columns[3]);
+    prefs().setWriteRH(c.columns[4]);
+    chosen = path(QString::fromUtf8(c.fixture));
+
+    delegate.RecordToFile();
+    ASSERT_TRUE(device().recording());
+    EXPECT_FALSE(device().paused());
+    EXPECT_TRUE(delegate.writeDataToFile());
+    EXPECT_TRUE(delegate.writeDataToFile());
+    delegate.StopRecording();
+
+    EXPECT_EQ(readAll(*chosen),
+              readAll(QStringLiteral(VORN_TEST_DATA "/recording/") + QString::fromUtf8(c.fixture)));
+    EXPECT_FALSE(device().recording());
+    EXPECT_TRUE(prefs().file_path().isEmpty());
+    EXPECT_TRUE(prefs().file_pathBookmark().isNull());
+  }
+}
+
+TEST_F(Recording, SavePanelAsksForAnXlsOrTxtFileWithTheExtensionShown) {
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  ASSERT_EQ(panelsShown, 1);
+  EXPECT_EQ(lastRequest.allowedTypes, QStringList({"xls", "txt"}));
+  EXPECT_FALSE(lastRequest.extensionHidden);
+  EXPECT_FALSE(lastRequest.defaultName.isEmpty());
+  EXPECT_FALSE(prefs().file_pathBookmark().isNull());
+}
+
+TEST_F(Recording, RecordWhileNotConnectedDoesNothing) {
+  device().setConnected(false);
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  EXPECT_EQ(panelsShown, 0);
+  EXPECT_FALSE(device().recording());
+  EXPECT_FALSE(QFile::exists(*chosen));
+}
+
+TEST_F(Recording, RecordWhileRecordingEndsItAndKeepsThePath) {
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  const QByteArray bookmark = prefs().file_pathBookmark();
+  device().setPaused(true);
+  delegate.RecordToFile();
+  EXPECT_EQ(panelsShown, 1);
+  EXPECT_FALSE(device().recording());
+  EXPECT_FALSE(device().paused());
+  EXPECT_EQ(prefs().file_path(), *chosen);
+  EXPECT_EQ(prefs().file_pathBookmark(), bookmark);
+}
+
+TEST_F(Recording, CancellingClearsThePathAndBookmark) {
+  prefs().setFile_path(path("old.xls"));
+  prefs().setFile_pathBookmark(QByteArray("x"));
+  chosen.reset();
+  delegate.RecordToFile();
+  EXPECT_FALSE(device().recording());
+  EXPECT_TRUE(prefs().file_path().isEmpty());
+  EXPECT_TRUE(prefs().file_pathBookmark().isNull());
+}
+
+TEST_F(Recording, AnExistingFileIsReplacedByTheHeader) {
+  chosen = path("old.xls");
+  QFile old(*chosen);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("previous content that is longer than the header line of the new recording\n");
+  old.close();
+  delegate.RecordToFile();
+  EXPECT_EQ(readAll(*chosen), device().vornHeaderString(prefs()).toLatin1());
+}
+
+TEST_F(Recording, PauseAndResumeWriteNoSecondHeader) {
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  delegate.TogglePlayPause();
+  EXPECT_TRUE(device().paused());
+  delegate.TogglePlayPause();
+  EXPECT_FALSE(device().paused());
+  delegate.writeDataToFile();
+  EXPECT_EQ(readAll(*chosen),
+            (device().vornHeaderString(prefs()) + device().vornDataString(prefs())).toLatin1());
+}
+
+TEST_F(Recording, ADeviceNameWithTheSeparatorsIsWrittenUnchanged) {
+  prefs().setVORNName("Lab:1\tnorth");
+  EXPECT_TRUE(device().vornHeaderString(prefs()).startsWith("Lab:1\tnorth<sepcodes 0A,09>"));
+}
+
+TEST_F(Recording, AFailedWriteIsShownAndClearedByTheNextGoodOne) {
+  QStringList changes;
+  QObject::connect(&device(), &VORNDevice::valueChanged,
+                   [&](const QString& key, const QVariant&) { changes << key; });
+
+  // The header cannot be written where no folder exists: recording still shows, the flag says why.
+  chosen = path("missing/a.xls");
+  delegate.RecordToFile();
+  EXPECT_TRUE(device().recording());
+  EXPECT_TRUE(device().writeFailed());
+  EXPECT_TRUE(changes.contains("writeFailed"));
+  EXPECT_FALSE(delegate.writeDataToFile());
+  EXPECT_FALSE(QFile::exists(*chosen));
+  EXPECT_TRUE(device().writeFailed());
+
+  // The file appears again (restored by the user): the next line goes in and the flag clears.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("missing"));
+  QFile restored(*chosen);
+  ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+  restored.close();
+  EXPECT_TRUE(delegate.writeDataToFile());
+  EXPECT_FALSE(device().writeFailed());
+}
+
+TEST_F(Recording, AHeaderOutsideMacRomanIsNotWrittenAndReported) {
+  prefs().setVORNName(QString::fromUtf8("Sensor \u4e2d"));
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  EXPECT_FALSE(QFile::exists(*chosen));
+  EXPECT_TRUE(device().writeFailed());
+}
+
+TEST(RecordingNumberFormat, OnlyOneFloatingPointConversionIsApplied) {
+  const struct {
+    const char* format;
+    bool valid;
+    const char* text;  // of 21.34
+  } cases[] = {
+      {"%1.4f", true, "21.3400"},
+      {"%.2lf%%", true, "21.34%"},
+      {"T=%+08.1f C", true, "T=+00021.3 C"},
+      {"%Le", true, "2.134000e+01"},
+      {"%g", true, "21.34"},
+      {"%d", false, "21.3400"},
+      {"%s", false, "21.3400"},
+      {"%f %f", false, "21.3400"},
+      {"%*f", false, "21.3400"},
+      {"%.*f", false, "21.3400"},
+      {"%n", false, "21.3400"},
+      {"no conversion", false, "21.3400"},
+      {"", false, "21.3400"},
+      {"%", false, "21.3400"},
+      {"%5.2f%", false, "21.3400"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const RecordingNumberFormat format(QString::fromUtf8(c.format));
+    EXPECT_EQ(format.isValid(), c.valid);
+    EXPECT_EQ(format.apply(21.34), QString::fromUtf8(c.text));
+  }
+}

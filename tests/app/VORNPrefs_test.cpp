@@ -1,0 +1,518 @@
+#include "VORNPrefs.h"
+#include "KeyedArchiver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QMetaProperty>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kFactoryEmail = "someone@example.com";
+
+// The stored keys and values of a factory record, in the archive order.
+const QList<std::pair<QString, QVariant>> kFactoryStored = {
+    {"VORNName", "VORNName"},
+    {"displayDateFMT", "MM/dd/yyyy HH:mm:ss"},
+    {"fileDateFMT", "MM/dd/yyyy HH:mm:ss"},
+    {"fileNumberFMT", "%1.4f"},
+    {"fileFieldSEP", "\t"},
+    {"fileRecordSEP", "\n"},
+    {"file_path", ""},
+    {"file_pathBookmark", QVariant()},
+    {"writeTempC", true},
+    {"writeTempF", true},
+    {"writeDPC", true},
+    {"writeDPF", true},
+    {"writeRH", true},
+    {"displayC", true},
+    {"startOnConnect", true},
+    {"resumeRecording", true},
+    {"miniWindowFloats", true},
+    {"durationSeconds", 15.0},
+    {"ALRM_Name", "Someone"},
+    {"ALRM_Email", kFactoryEmail},
+    {"ALRM_active", false},
+    {"ALRM_1hour", true},
+    {"ALRM_temp", false},
+    {"ALRM_dewpt", false},
+    {"ALRM_relh", false},
+    {"ALRM_disconnect", false},
+    {"ALRM_hitemp", 48.0},
+    {"ALRM_lotemp", 0.0},
+    {"ALRM_hidewpt", 48.0},
+    {"ALRM_lodewpt", 0.0},
+    {"ALRM_hirelh", 80.0},
+    {"ALRM_lorelh", 20.0},
+};
+
+// A preferences archive whose record holds exactly these values.
+QByteArray archiveOf(const QList<std::pair<QString, QVariant>>& values,
+                     const QString& className = "VORNPrefs") {
+  KeyedArchiver archiver;
+  archiver.encodeObject("VORNPrefs", {className, "NSObject"}, [&](KeyedArchiver& c) {
+    for (const auto& [key, value] : values) {
+      switch (value.typeId()) {
+        case QMetaType::Bool:
+          c.encodeBool(value.toBool(), key);
+          break;
+        case QMetaType::Double:
+          c.encodeDouble(value.toDouble(), key);
+          break;
+        default:
+          c.encodeObject(value, key);
+      }
+    }
+  });
+  return archiver.finishEncoding();
+}
+
+QList<std::pair<QString, QVariant>> factoryWith(const QString& key, const QVariant& value) {
+  auto values = kFactoryStored;
+  for (auto& entry : values)
+    if (entry.first == key) entry.second = value;
+  return values;
+}
+
+QList<std::pair<QString, QVariant>> factoryWithout(const QStringList& keys) {
+  auto values = kFactoryStored;
+  values.removeIf([&](const auto& entry) { return keys.contains(entry.first); });
+  return values;
+}
+
+class PrefsFile : public ::testing::Test {
+ protected:
+  QString path() const { return dir.filePath("Preferences/MacVORN_preferences.plist"); }
+  std::unique_ptr<VORNPrefs> load(const QByteArray& bytes, bool* loaded = nullptr) {
+    QDir().mkpath(dir.filePath("Preferences"));
+    QFile file(path());
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    return VORNPrefs::initFromFile(path(), loaded);
+  }
+  QTemporaryDir dir;
+};
+
+// Every property of the two records, compared one by one.
+void expectSameProperties(const VORNPrefs& actual, const VORNPrefs& expected) {
+  const QMetaObject* meta = &VORNPrefs::staticMetaObject;
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    const QMetaProperty p = meta->property(i);
+    EXPECT_EQ(p.read(&actual), p.read(&expected)) << p.name();
+  }
+}
+
+// The values an archive without any key loads as.
+std::unique_ptr<VORNPrefs> missingValues() {
+  auto p = VORNPrefs::initWithHardDefaults();
+  p->setReadInterval(5.0);
+  p->setALRM_1hour(false);
+  return p;
+}
+
+}  // namespace
+
+TEST(VORNPrefsRecord, FactoryValues) {
+  const auto p = VORNPrefs::initWithHardDefaults();
+  for (const auto& [key, value] : kFactoryStored) {
+    const QString property = key == "durationSeconds" ? "readInterval" : key;
+    const QVariant actual = p->property(property.toLatin1().constData());
+    if (key == "file_pathBookmark")
+      EXPECT_TRUE(actual.toByteArray().isNull());
+    else
+      EXPECT_EQ(actual, value) << key.toStdString();
+  }
+  EXPECT_TRUE(p->wasDisplayC());
+  EXPECT_FALSE(p->running());
+  EXPECT_FALSE(p->ALRM_last().isValid());
+}
+
+TEST(VORNPrefsRecord, InitLeavesTheSixTextsEmpty) {
+  const auto blank = VORNPrefs::init();
+  const auto factory = VORNPrefs::initWithHardDefaults();
+  for (const char* key : {"VORNName", "displayDateFMT", "fileDateFMT", "fileNumberFMT",
+                          "fileFieldSEP", "fileRecordSEP"}) {
+    EXPECT_EQ(blank->property(key).toString(), "") << key;
+    factory->setProperty(key, QString());
+  }
+  expectSameProperties(*blank, *factory);
+}
+
+TEST(VORNPrefsRecord, EverySetterNotifiesWithTheOldValueAlsoWhenUnchanged) {
+  VORNPrefs p;
+  QSignalSpy spy(&p, &VORNPrefs::valueChanged);
+  p.setALRM_hitemp(50.0);
+  p.setALRM_hitemp(50.0);
+  p.setFile_path("/tmp/x.xls");
+  ASSERT_EQ(spy.count(), 3);
+  EXPECT_EQ(spy[0][0].toString(), "ALRM_hitemp");
+  EXPECT_EQ(spy[0][1].toDouble(), 48.0);
+  EXPECT_EQ(spy[1][1].toDouble(), 50.0);
+  EXPECT_EQ(spy[2][0].toString(), "file_path");
+  EXPECT_EQ(spy[2][1].toString(), "");
+  // Every writable property emits once, under its own name.
+  const QMetaObject* meta = &VORNPrefs::staticMetaObject;
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    const QMetaProperty prop = meta->property(i);
+    spy.clear();
+    prop.write(&p, prop.read(&p));
+    ASSERT_EQ(spy.count(), 1) << prop.name();
+    EXPECT_EQ(spy[0][0].toString(), prop.name());
+  }
+}
+
+TEST(VORNPrefsRecord, UnitConversions) {
+  EXPECT_DOUBLE_EQ(VORNPrefs::convCtoF(100.0), 212.0);
+  EXPECT_DOUBLE_EQ(VORNPrefs::convFtoC(-40.0), -40.0);
+
+  auto p = VORNPrefs::initWithHardDefaults();
+  p->setDisplayC(false);
+  p->setWasDisplayC(false);
+  p->convertAlarmTemps();
+  EXPECT_DOUBLE_EQ(p->ALRM_hitemp(), 118.4);
+  EXPECT_DOUBLE_EQ(p->ALRM_lotemp(), 32.0);
+  EXPECT_DOUBLE_EQ(p->ALRM_hidewpt(), 118.4);
+  EXPECT_DOUBLE_EQ(p->ALRM_lodewpt(), 32.0);
+  EXPECT_EQ(p->ALRM_hirelh(), 80.0);
+  EXPECT_EQ(p->ALRM_lorelh(), 20.0);
+  p->setDisplayC(true);
+  p->convertAlarmTemps();
+  EXPECT_DOUBLE_EQ(p->ALRM_hitemp(), 48.0);
+  EXPECT_NEAR(p->ALRM_lotemp(), 0.0, 1e-12);
+  EXPECT_DOUBLE_EQ(p->ALRM_hidewpt(), 48.0);
+  EXPECT_EQ(p->ALRM_hirelh(), 80.0);
+}
+
+TEST(VORNPrefsRecord, CopyKeepsTheReceiversBookmarkRunningAndLastAlarm) {
+  auto source = VORNPrefs::initWithHardDefaults();
+  source->setVORNName("Cellar");
+  source->setFileFieldSEP(",");
+  source->setDisplayC(false);
+  source->setWasDisplayC(true);
+  source->setReadInterval(60.0);
+  source->setALRM_hitemp(100.0);
+  source->setALRM_Email("a@b.c");
+  source->setFile_pathBookmark("source bookmark");
+  source->setRunning(true);
+  source->setALRM_last(QDateTime::currentDateTime());
+
+  auto copy = VORNPrefs::init();
+  const QDateTime last = QDateTime::fromSecsSinceEpoch(1766000000);
+  copy->setFile_pathBookmark("own bookmark");
+  copy->setALRM_last(last);
+  copy->cpyPreferences(*source);
+
+  EXPECT_EQ(copy->file_pathBookmark(), "own bookmark");
+  EXPECT_FALSE(copy->running());
+  EXPECT_EQ(copy->ALRM_last(), last);
+  EXPECT_FALSE(copy->wasDisplayC());
+  source->setFile_pathBookmark("own bookmark");
+  source->setRunning(false);
+  source->setALRM_last(last);
+  source->setWasDisplayC(false);
+  expectSameProperties(*copy, *source);
+}
+
+TEST(VORNPrefsRecord, DescriptionListsTheStoredFields) {
+  auto p = VORNPrefs::initWithHardDefaults();
+  const QStringList lines = p->description().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 34);
+  // Labels padded to one width: every value starts in the same column.
+  const qsizetype column = lines[0].indexOf("VORNName");
+  QMap<QString, QString> values;
+  for (const QString& line : lines) {
+    EXPECT_NE(line[column], ' ') << line.toStdString();
+    EXPECT_EQ(line[column - 1], ' ') << line.toStdString();
+    values.insert(line.left(column).trimmed(), line.mid(column));
+  }
+  EXPECT_EQ(values.value("name:"), "VORNName");
+  EXPECT_EQ(values.value("fileFieldSEP:"), "TAB");
+  EXPECT_EQ(values.value("fileRecordSEP hex:"), "0A");
+  EXPECT_EQ(values.value("durationSeconds:"), "15.000000");
+  EXPECT_EQ(values.value("alarm active:"), "False");
+  EXPECT_EQ(values.value("writeRH:"), "True");
+  EXPECT_TRUE(lines.last().startsWith("last alarm:"));
+  EXPECT_EQ(values.value("last alarm:"), "alarm never sent");
+  p->setALRM_last(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  EXPECT_TRUE(p->description().endsWith("03/04/2026 05:06:07\n"));
+}
+
+TEST_F(PrefsFile, FirstSaveDecodesToTheFactoryValues) {
+  const auto factory = VORNPrefs::initWithHardDefaults();
+  // The preferences folder does not exist yet.
+  ASSERT_TRUE(factory->savePreferences(path()));
+  bool loaded = false;
+  const auto p = VORNPrefs::initFromFile(path(), &loaded);
+  EXPECT_TRUE(loaded);
+  expectSameProperties(*p, *factory);
+  EXPECT_TRUE(p->wasDisplayC());
+  EXPECT_FALSE(p->running());
+  EXPECT_FALSE(p->ALRM_last().isValid());
+  EXPECT_TRUE(p->file_pathBookmark().isNull());
+}
+
+TEST_F(PrefsFile, EveryStoredValueComesBack) {
+  auto saved = VORNPrefs::initWithHardDefaults();
+  saved->setVORNName("Lab \"3\" \u00e9");
+  saved->setFileRecordSEP("\r\n");
+  saved->setFile_path("/data/run.xls");
+  saved->setFile_pathBookmark(QByteArray("\x00\xff", 2));
+  saved->setWriteDPF(false);
+  saved->setDisplayC(false);
+  saved->setReadInterval(3600.0);
+  saved->setALRM_1hour(false);
+  saved->setALRM_lorelh(12.25);
+  saved->setRunning(true);
+  saved->setALRM_last(QDateTime::currentDateTime());
+  ASSERT_TRUE(saved->savePreferences(path()));
+  const auto p = VORNPrefs::initFromFile(path());
+  saved->setRunning(false);
+  saved->setALRM_last(QDateTime());
+  saved->setWasDisplayC(false);
+  expectSameProperties(*p, *saved);
+}
+
+TEST_F(PrefsFile, MissingKeysTakeTheirMissingValues) {
+  auto p = load(archiveOf(factoryWithout({"durationSeconds", "ALRM_1hour"})));
+  EXPECT_EQ(p->readInterval(), 5.0);
+  EXPECT_FALSE(p->ALRM_1hour());
+  expectSameProperties(*p, *missingValues());
+
+  p = load(archiveOf({}));
+  expectSameProperties(*p, *missingValues());
+}
+
+TEST_F(PrefsFile, BlankTextsAndSeparators) {
+  const struct {
+    const char* key;
+    QString stored;
+    QString loaded;
+  } cases[] = {
+      {"fileFieldSEP", " ", "\t"},       {"fileRecordSEP", "   ", "\n"},
+      {"VORNName", "", "VORNName"},      {"ALRM_Name", " ", "Someone"},
+      {"ALRM_Email", "", kFactoryEmail}, {"fileNumberFMT", "  ", "%1.4f"},
+      {"fileFieldSEP", "\t", "\t"},      {"fileFieldSEP", ",", ","},
+      {"fileRecordSEP", "\n", "\n"},     {"fileRecordSEP", "\r", "\r"},
+      {"VORNName", " x ", " x "},        {"file_path", "", ""},
+      {"file_path", " ", " "},
+  };
+  for (const auto& c : cases) {
+    const auto p = load(archiveOf(factoryWith(c.key, c.stored)));
+    EXPECT_EQ(p->property(c.key).toString(), c.loaded) << c.key << " '" << c.stored.toStdString();
+  }
+}
+
+TEST_F(PrefsFile, FahrenheitLimitsLoadUnchanged) {
+  auto values = factoryWith("displayC", false);
+  for (auto& [key, value] : values) {
+    if (key == "ALRM_hitemp") value = 118.4;
+    if (key == "ALRM_lotemp") value = 32.0;
+  }
+  const auto p = load(archiveOf(values));
+  EXPECT_FALSE(p->displayC());
+  EXPECT_FALSE(p->wasDisplayC());
+  EXPECT_EQ(p->ALRM_hitemp(), 118.4);
+  EXPECT_EQ(p->ALRM_lotemp(), 32.0);
+}
+
+TEST_F(PrefsFile, AnIntervalThatWouldSpinTheTimerLoadsAsFiveSeconds) {
+  const QVariant cases[] = {0.0, -3.0, std::nan(""), std::numeric_limits<double>::infinity(),
+                            QString("15")};
+  for (const QVariant& stored : cases) {
+    const auto p = load(archiveOf(factoryWith("durationSeconds", stored)));
+    EXPECT_EQ(p->readInterval(), 5.0) << stored.toString().toStdString();
+  }
+  EXPECT_EQ(load(archiveOf(factoryWith("durationSeconds", 0.5)))->readInterval(), 0.5);
+}
+
+TEST_F(PrefsFile, ValuesOfAnotherKindConcernTheirKeyAlone) {
+  auto values = factoryWith("writeRH", QString("yes"));
+  for (auto& [key, value] : values) {
+    if (key == "VORNName") value = 12.0;
+    if (key == "file_pathBookmark") value = QString("not data");
+    if (key == "ALRM_hitemp") value = QString("50");
+    if (key == "ALRM_lorelh") value = 30.0;
+  }
+  const auto p = load(archiveOf(values));
+  EXPECT_EQ(p->VORNName(), "VORNName");
+  EXPECT_TRUE(p->writeRH());
+  EXPECT_TRUE(p->file_pathBookmark().isNull());
+  EXPECT_EQ(p->ALRM_hitemp(), 48.0);
+  EXPECT_EQ(p->ALRM_lorelh(), 30.0);
+}
+
+TEST_F(PrefsFile, AnotherWritersArchiveLoads) {
+  QFile fixture(VORN_TEST_DATA "/prefs/other_writer.plist");
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  bool loaded = false;
+  const auto p = load(fixture.readAll(), &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(p->VORNName(), "Greenhouse \u00e9 2");
+  EXPECT_EQ(p->displayDateFMT(), "yyyy-MM-dd HH:mm");
+  EXPECT_EQ(p->fileDateFMT(), "dd.MM.yyyy HH:mm:ss");
+  EXPECT_EQ(p->fileNumberFMT(), "%.2f");
+  EXPECT_EQ(p->fileFieldSEP(), ",");
+  EXPECT_EQ(p->fileRecordSEP(), "\r\n");
+  EXPECT_EQ(p->file_path(), "/tmp/greenhouse.xls");
+  EXPECT_EQ(p->file_pathBookmark(), QByteArray("\x00\x01"
+                                               "bookmark\xff",
+                                               11));
+  EXPECT_FALSE(p->writeTempC());
+  EXPECT_TRUE(p->writeTempF());
+  EXPECT_FALSE(p->writeDPC());
+  EXPECT_TRUE(p->writeDPF());
+  EXPECT_FALSE(p->writeRH());
+  EXPECT_FALSE(p->displayC());
+  EXPECT_FALSE(p->wasDisplayC());
+  EXPECT_FALSE(p->startOnConnect());
+  EXPECT_FALSE(p->resumeRecording());
+  EXPECT_FALSE(p->miniWindowFloats());
+  EXPECT_EQ(p->readInterval(), 90.5);
+  EXPECT_EQ(p->ALRM_Name(), "Ann O'Neil");
+  EXPECT_EQ(p->ALRM_Email(), "ann@example.org");
+  EXPECT_TRUE(p->ALRM_active());
+  EXPECT_FALSE(p->ALRM_1hour());
+  EXPECT_TRUE(p->ALRM_temp());
+  EXPECT_TRUE(p->ALRM_dewpt());
+  EXPECT_TRUE(p->ALRM_relh());
+  EXPECT_TRUE(p->ALRM_disconnect());
+  EXPECT_EQ(p->ALRM_hitemp(), 100.4);
+  EXPECT_EQ(p->ALRM_lotemp(), 41.0);
+  EXPECT_EQ(p->ALRM_hidewpt(), 77.0);
+  EXPECT_EQ(p->ALRM_lodewpt(), 35.6);
+  EXPECT_EQ(p->ALRM_hirelh(), 65.0);
+  EXPECT_EQ(p->ALRM_lorelh(), 30.0);
+}
+
+TEST_F(PrefsFile, UnloadableFilesGiveTheFactoryValuesAndAreKept) {
+  const auto factory = VORNPrefs::initWithHardDefaults();
+  const QString hostile[] = {"archive/not_a_plist.plist",  "archive/not_keyed.plist",
+                             "archive/truncated.plist",    "archive/cyclic_uid.plist",
+                             "archive/dangling_uid.plist", "prefs/wrong_class.plist"};
+  for (const QString& name : hostile) {
+    SCOPED_TRACE(name.toStdString());
+    QFile fixture(VORN_TEST_DATA "/" + name);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    bool loaded = true;
+    const auto p = load(original, &loaded);
+    EXPECT_FALSE(loaded);
+    expectSameProperties(*p, *factory);
+
+    const QString kept = VORNPrefs::keepUnreadableFile(path());
+    EXPECT_EQ(QFileInfo(kept).fileName(), "MacVORN_preferences.plist.unreadable");
+    EXPECT_FALSE(QFile::exists(path()));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), original);
+    QFile::remove(kept);
+  }
+}
+
+TEST_F(PrefsFile, KeepingNeverReplacesAnEarlierKeptFile) {
+  load("first");
+  const QString first = VORNPrefs::keepUnreadableFile(path());
+  load("second");
+  const QString second = VORNPrefs::keepUnreadableFile(path());
+  EXPECT_EQ(QFileInfo(second).fileName(), "MacVORN_preferences.plist.unreadable.2");
+  QFile a(first);
+  QFile b(second);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), "first");
+  EXPECT_EQ(b.readAll(), "second");
+  EXPECT_EQ(VORNPrefs::keepUnreadableFile(path()), "");
+}
+
+TEST_F(PrefsFile, MissingFileGivesTheFactoryValues) {
+  bool loaded = true;
+  const auto p = VORNPrefs::initFromFile(path(), &loaded);
+  EXPECT_FALSE(loaded);
+  expectSameProperties(*p, *VORNPrefs::initWithHardDefaults());
+}
+
+TEST_F(PrefsFile, AFailedSaveKeepsTheOldFileAndTheRecord) {
+  auto p = VORNPrefs::initWithHardDefaults();
+  ASSERT_TRUE(p->savePreferences(path()));
+  p->setVORNName("changed");
+  const QString blocked = dir.filePath("blocked");
+  QFile(blocked).open(QIODevice::WriteOnly);
+  EXPECT_FALSE(p->savePreferences(blocked + "/prefs.plist"));
+  EXPECT_EQ(p->VORNName(), "changed");
+  EXPECT_EQ(VORNPrefs::initFromFile(path())->VORNName(), "VORNName");
+}
+
+TEST_F(PrefsFile, AnotherPlistReaderSeesEveryKeyItsKindAndValue) {
+  const QString python = QStandardPaths::findExecutable("python3");
+  if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+  auto p = VORNPrefs::initWithHardDefaults();
+  p->setFile_pathBookmark(QByteArray("\x01\x02", 2));
+  ASSERT_TRUE(p->savePreferences(path()));
+
+  // Prints the record's keys with the kind and value each has for plistlib, texts as they are,
+  // data in hexadecimal and references followed.
+  const char* script = R"(
+import json, plistlib, sys
+a = plistlib.load(open(sys.argv[1], 'rb'))
+assert a['$archiver'] == 'NSKeyedArchiver' and a['$version'] == 100000
+objs = a['$objects']
+assert objs[0] == '$null'
+rec = objs[a['$top']['VORNPrefs'].data]
+cls = objs[rec['$class'].data]
+out = {'$classname': cls['$classname'], '$classes': cls['$classes']}
+for k, v in rec.items():
+    if k == '$class': continue
+    if isinstance(v, plistlib.UID):
+        v = objs[v.data]
+        if v == '$null': out[k] = ['none', None]; continue
+    if isinstance(v, bool): out[k] = ['bool', v]
+    elif isinstance(v, float): out[k] = ['real', v]
+    elif isinstance(v, str): out[k] = ['text', v]
+    elif isinstance(v, bytes): out[k] = ['data', v.hex()]
+    else: out[k] = [type(v).__name__, str(v)]
+print(json.dumps(out))
+)";
+  QProcess py;
+  py.start(python, {"-c", script, path()});
+  ASSERT_TRUE(py.waitForFinished(30000));
+  ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+  const QJsonObject seen = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+
+  EXPECT_EQ(seen.value("$classname").toString(), "VORNPrefs");
+  EXPECT_EQ(seen.size(), kFactoryStored.size() + 2);
+  for (const auto& [key, value] : kFactoryStored) {
+    SCOPED_TRACE(key.toStdString());
+    const QJsonArray kindAndValue = seen.value(key).toArray();
+    ASSERT_EQ(kindAndValue.size(), 2);
+    const QString kind = kindAndValue[0].toString();
+    switch (value.typeId()) {
+      case QMetaType::Bool:
+        EXPECT_EQ(kind, "bool");
+        EXPECT_EQ(kindAndValue[1].toBool(), value.toBool());
+        break;
+      case QMetaType::Double:
+        EXPECT_EQ(kind, "real");
+        EXPECT_EQ(kindAndValue[1].toDouble(), value.toDouble());
+        break;
+      case QMetaType::QString:
+        EXPECT_EQ(kind, "text");
+        EXPECT_EQ(kindAndValue[1].toString(), value.toString());
+        break;
+      default:  // the bookmark
+        EXPECT_EQ(kind, "data");
+        EXPECT_EQ(kindAndValue[1].toString(), "0102");
+    }
+  }
+}
