@@ -25,7 +25,7 @@ std::pair<qsizetype, qsizetype> parseRange(const QString& entry) {
 
 icu::UnicodeSet setOf(const QString& characters) {
   icu::UnicodeSet set;
-  set.addAll(icu::UnicodeString(false, reinterpret_cast<const char16_t*>(characters.utf16()),
+  set.addAll(icu::UnicodeString(false, reinterpret_cast<const char16_t*>(characters.constData()),
                                 static_cast<int32_t>(characters.size())));
   return set;
 }

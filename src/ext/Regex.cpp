@@ -6,7 +6,7 @@
 namespace {
 
 icu::UnicodeString alias(const QString& s) {
-  return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(s.utf16()),
+  return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(s.constData()),
                             static_cast<int32_t>(s.size()));
 }
 
@@ -91,7 +91,7 @@ std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& 
   QString out;
   qsizetype copied = 0;
   bool matched = false;
-  while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+  while (matcher->find(status)) {
     const qsizetype from = matcher->start64(status);
     const qsizetype to = matcher->end64(status);
     if (U_FAILURE(status)) break;
@@ -101,6 +101,9 @@ std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& 
     matched = true;
     if (!replaceAll) break;
   }
+  // A search that gave up (its backtracking stack ran out) has not shown that nothing matches:
+  // answering the text, or a half-replaced one, would pass the failure off as a result.
+  if (U_FAILURE(status)) return std::nullopt;
   if (!matched) return text;
   out.append(QStringView(text).sliced(copied));
   return out;

@@ -4,7 +4,8 @@
 
 namespace {
 
-const char16_t* units(const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); }
+// constData, not utf16: utf16 reallocates literal and null strings behind the caller's const.
+const char16_t* units(const QString& s) { return reinterpret_cast<const char16_t*>(s.constData()); }
 
 icu::UnicodeSet setOfCharacters(const QString& s) {
   icu::UnicodeSet set;

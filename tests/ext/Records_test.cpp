@@ -129,6 +129,15 @@ TEST(ContainsObjects, AnyList) {
   EXPECT_TRUE(containsObjects(QList<QStringList>{{}}));
 }
 
+TEST(FieldSearch, FindsFirstMatchingRecord) {
+  const QList<QStringList> db{{"x", "1"}, {"Y", "2"}};
+  qint64 row = 42;
+  EXPECT_TRUE(databaseContainsField(db, "y", 0, false, row));
+  EXPECT_EQ(row, 1);
+  EXPECT_FALSE(databaseContainsField(db, "y", 0, true, row));
+  EXPECT_EQ(row, -1);
+}
+
 TEST(FieldSearch, Table) {
   const QList<QStringList> db{{"x", "1"}, {"Y", "2"}, {}, {"y"}};
   const struct {

@@ -124,3 +124,13 @@ TEST(GrepReplace, BadPatternGivesNoneAndOneLogLine) {
     EXPECT_EQ(log.captured().size(), 1);
   }
 }
+
+TEST(GrepReplace, SearchThatGivesUpIsNoneNotUnchanged) {
+  // Each repeat of the group keeps a backtracking state, so two million of them exhaust the
+  // matcher's stack long before the search could tell that no "c" follows.
+  const QString run(2'000'000, u'a');
+  for (const bool all : {false, true})
+    EXPECT_FALSE(searchAndReplaceGrep(run, "(a|b)*c", "", 0, true, false, all).has_value());
+  // Also after an earlier match has been replaced.
+  EXPECT_FALSE(searchAndReplaceGrep("ac" + run, "(a|b)*c", "", 0, true, false, true).has_value());
+}
