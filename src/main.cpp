@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "UserLocale.h"
 #include "VORNAppDelegate.h"
 #include "VORNPrefs.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 
   QApplication app(argc, argv);
+  UserLocale::applyToIcu();
   QApplication::setApplicationName(QStringLiteral("VORN"));
   QApplication::setApplicationDisplayName(QStringLiteral("VORN Sensor Monitor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vorn.Sensor"));
