@@ -82,9 +82,9 @@ AEDescriptor VORNSetInterval(VORNAppDelegate& delegate, ScriptCommand& command) 
   if (KTStrLib::containsAETypeKeyWord(record, interval)) {
     const double v = KTStrLib::doubleFromKeyedAEDescriptor(record, interval);
     // Beyond the longest the reading timer can count, its wait would overflow.
-    const double seconds =
-        std::isnan(v) ? kShortestReadInterval
-                      : std::clamp(v, kShortestReadInterval, kLongestReadInterval);
+    const double seconds = std::isnan(v)
+                               ? kShortestReadInterval
+                               : std::clamp(v, kShortestReadInterval, kLongestReadInterval);
     delegate.prefs->setReadInterval(seconds);
     delegate.RestartVORNTimer();
   }
@@ -116,7 +116,7 @@ ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnec
                                     QString* error) {
   const auto dictionary = ScriptDictionary::fromFile(QString::fromLatin1(kDictionaryPath));
   if (!dictionary) {
-    if (error) *error = QStringLiteral("the scripting dictionary %1 is missing").arg(kDictionaryPath);
+    if (error) *error = QStringLiteral("the dictionary %1 is missing").arg(kDictionaryPath);
     return nullptr;
   }
   auto* service = new ScriptingService(QString::fromLatin1(kServiceName),
@@ -129,8 +129,9 @@ ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnec
   };
   VORNAppDelegate* target = &delegate;
   for (const auto& [name, handler] : handlers) {
-    service->setHandler(QString::fromLatin1(name),
-                        [target, handler](ScriptCommand& command) { return handler(*target, command); });
+    service->setHandler(QString::fromLatin1(name), [target, handler](ScriptCommand& command) {
+      return handler(*target, command);
+    });
   }
   if (!service->registerOn(connection)) {
     if (error) *error = service->lastError();
@@ -148,9 +149,8 @@ bool VORNAppDelegate::startScripting() {
   scriptingService =
       ZRKscriptability::registerScripting(*this, QDBusConnection::sessionBus(), &error);
   if (!scriptingService) {
-    qCWarning(lcScripting).noquote()
-        << "Scripting commands are not offered:" << error
-        << "- the application runs on without them.";
+    qCWarning(lcScripting).noquote() << "Scripting commands are not offered:" << error
+                                     << "- the application runs on without them.";
     return false;
   }
   return true;

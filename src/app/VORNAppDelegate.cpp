@@ -111,6 +111,10 @@ void VORNAppDelegate::connectCommands() {
   onTrigger(plotPreviousFile_menu, &VORNAppDelegate::PlotPreviousFile);
   onTrigger(closePlotMenu, &VORNAppDelegate::CloseWindow);
   onTrigger(exportPlotMenu, &VORNAppDelegate::exportPlotToPNG);
+  onClick(show_prefs_btn, &VORNAppDelegate::showPrefsSheet);
+  onTrigger(prefs_menu, &VORNAppDelegate::showPrefsSheet);
+  // The interval is edited in the preferences sheet.
+  onClick(read_timing_btn, &VORNAppDelegate::showPrefsSheet);
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
   onTrigger(m_mainUi->mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);

@@ -56,8 +56,7 @@ bool ScriptingService::registerOn(const QDBusConnection& connection) {
     bus.unregisterObject(m_objectPath);
     m_lastError = reply.isValid()
                       ? QStringLiteral("the bus name %1 is owned by another client (%2)")
-                            .arg(m_serviceName,
-                                 daemon->serviceOwner(m_serviceName).value())
+                            .arg(m_serviceName, daemon->serviceOwner(m_serviceName).value())
                       : QStringLiteral("the bus name %1 could not be registered: %2")
                             .arg(m_serviceName, reply.error().message());
     return false;
@@ -95,8 +94,8 @@ bool ScriptingService::handleMessage(const QDBusMessage& message,
     if (self) {
       self->run(call, connection);
     } else if (call.isReplyRequired()) {
-      QDBusConnection(connection).send(
-          call.createErrorReply(kFailed, QStringLiteral("the scripting service has ended")));
+      QDBusConnection(connection)
+          .send(call.createErrorReply(kFailed, QStringLiteral("the scripting service has ended")));
     }
   });
   return true;
@@ -149,9 +148,9 @@ void ScriptingService::run(const QDBusMessage& call, const QDBusConnection& conn
   if (!method->outSignature.isEmpty()) {
     const auto value = DBusDescriptorCodec::toDBus(result, method->outSignature);
     if (!value) {
-      answer(call.createErrorReply(
-          kFailed, QStringLiteral("%1: the reply does not convert to \"%2\"")
-                       .arg(method->name, method->outSignature)));
+      answer(
+          call.createErrorReply(kFailed, QStringLiteral("%1: the reply does not convert to \"%2\"")
+                                             .arg(method->name, method->outSignature)));
       return;
     }
     out.append(*value);

@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 
@@ -190,6 +191,13 @@ TEST_F(Controller, ControlsSendTheirCommands) {
 
   c.reset_menu->trigger();
   EXPECT_EQ(sent(0x03), 1);
+  c.show_prefs_btn->click();
+  EXPECT_TRUE(c.editingPrefs);
+  ASSERT_NE(c.PreferencesPanel, nullptr);
+  EXPECT_TRUE(c.PreferencesPanel->isVisible());
+  c.PreferencesPanel->reject();
+  EXPECT_FALSE(c.editingPrefs);
+
   // The plot commands do nothing yet.
   c.plotPreviousFile_menu->trigger();
   EXPECT_TRUE(c.plots.empty());

@@ -1,0 +1,181 @@
+#include "PrefsSheet.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "VORNAppDelegate.h"
+#include "VORNPrefs.h"
+#include "ui_PrefsSheet.h"
+
+namespace {
+
+// Bound switches: the check box of each carries the property's name.
+const char* const kSwitches[] = {
+    "writeTempC",     "writeTempF",      "writeDPC",         "writeDPF",    "writeRH",
+    "startOnConnect", "resumeRecording", "miniWindowFloats", "ALRM_active", "ALRM_temp",
+    "ALRM_dewpt",     "ALRM_relh",       "ALRM_disconnect"};
+// Bound limit fields, named after their properties too.
+const char* const kLimits[] = {"ALRM_hitemp",  "ALRM_lotemp", "ALRM_hidewpt",
+                               "ALRM_lodewpt", "ALRM_hirelh", "ALRM_lorelh"};
+// The interval fields and the controller's properties they show.
+const std::pair<const char*, const char*> kIntervalFields[] = {
+    {"ethour_field", "etHours"}, {"etminute_field", "etMinutes"}, {"etsecond_field", "etSeconds"}};
+
+// The field's property on the working copy (limits) or the controller (interval parts).
+const char* kBoundKey = "vornBoundKey";
+
+}  // namespace
+
+PrefsSheet::PrefsSheet(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::PrefsSheet>()) {
+  m_ui->setupUi(this);
+  // Whole numbers only, short enough that no sum of the parts can overflow.
+  const QRegularExpression digits(QStringLiteral("[0-9]{0,9}"));
+  for (const auto& [name, key] : kIntervalFields) {
+    auto* field = findChild<QLineEdit*>(QString::fromLatin1(name));
+    field->setValidator(new QRegularExpressionValidator(digits, field));
+    field->setProperty(kBoundKey, QString::fromLatin1(key));
+    field->installEventFilter(this);
+  }
+  for (const char* key : kLimits) {
+    auto* field = findChild<QLineEdit*>(QString::fromLatin1(key));
+    auto* validator = new QDoubleValidator(-1e9, 1e9, 6, field);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    field->setValidator(validator);
+    field->setProperty(kBoundKey, QString::fromLatin1(key));
+    field->installEventFilter(this);
+  }
+}
+
+PrefsSheet::~PrefsSheet() = default;
+
+void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
+  m_copy = &copy;
+  m_controller = &controller;
+  connect(&copy, &VORNPrefs::valueChanged, this, [this](const QString& key) { refresh(key); });
+  connect(&controller, &VORNAppDelegate::valueChanged, this,
+          [this](const QString& key) { refreshInterval(key); });
+
+  for (const char* key : kSwitches) {
+    auto* box = findChild<QCheckBox*>(QString::fromLatin1(key));
+    connect(box, &QCheckBox::clicked, this, [this, key](bool checked) {
+      if (m_copy) m_copy->setProperty(key, checked);
+    });
+  }
+  // Radio pairs: the first one stands for YES.
+  const std::tuple<QRadioButton*, QRadioButton*, const char*> pairs[] = {
+      {m_ui->prefs_disp_degc, m_ui->prefs_disp_degf, "displayC"},
+      {m_ui->ALRM_1hour, m_ui->ALRM_12hours, "ALRM_1hour"}};
+  for (const auto& [yes, no, key] : pairs) {
+    connect(yes, &QRadioButton::clicked, this, [this, key = key] {
+      if (m_copy) m_copy->setProperty(key, true);
+    });
+    connect(no, &QRadioButton::clicked, this, [this, key = key] {
+      if (m_copy) m_copy->setProperty(key, false);
+    });
+  }
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (field->property(kBoundKey).isValid()) {
+      connect(field, &QLineEdit::editingFinished, this, [this, field] { commit(field); });
+    }
+  }
+  refreshAll();
+}
+
+void PrefsSheet::refreshAll() {
+  for (const char* key : kSwitches) refresh(QString::fromLatin1(key));
+  for (const char* key : kLimits) refresh(QString::fromLatin1(key));
+  refresh(QStringLiteral("displayC"));
+  refresh(QStringLiteral("ALRM_1hour"));
+  for (const auto& [name, key] : kIntervalFields) refreshInterval(QString::fromLatin1(key));
+}
+
+void PrefsSheet::refresh(const QString& key) {
+  if (!m_copy) return;
+  if (key == u"displayC") {
+    (m_copy->displayC() ? m_ui->prefs_disp_degc : m_ui->prefs_disp_degf)->setChecked(true);
+    return;
+  }
+  if (key == u"ALRM_1hour") {
+    (m_copy->ALRM_1hour() ? m_ui->ALRM_1hour : m_ui->ALRM_12hours)->setChecked(true);
+    return;
+  }
+  QWidget* control = findChild<QWidget*>(key);
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    box->setChecked(m_copy->property(key.toLatin1()).toBool());
+  } else if (auto* field = qobject_cast<QLineEdit*>(control);
+             field && field->property(kBoundKey).isValid()) {
+    field->setText(limitText(m_copy->property(key.toLatin1()).toDouble()));
+  }
+}
+
+void PrefsSheet::refreshInterval(const QString& key) {
+  if (!m_controller) return;
+  for (const auto& [name, property] : kIntervalFields) {
+    if (key != QLatin1String(property)) continue;
+    const qint64 value = key == u"etHours"     ? m_controller->etHours()
+                         : key == u"etMinutes" ? m_controller->etMinutes()
+                                               : m_controller->etSeconds();
+    findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::number(value));
+  }
+}
+
+void PrefsSheet::endEditing() {
+  for (QLineEdit* field : findChildren<QLineEdit*>()) {
+    if (field->property(kBoundKey).isValid()) commit(field);
+  }
+}
+
+void PrefsSheet::commit(QLineEdit* field) {
+  if (!field->isModified()) return;
+  field->setModified(false);
+  const QString key = field->property(kBoundKey).toString();
+  const QString text = field->text().trimmed();
+  if (key.startsWith(u"et")) {
+    if (!m_controller) return;
+    if (text.isEmpty()) {
+      m_controller->setNilValueForKey(key);
+      return;
+    }
+    const qint64 value = text.toLongLong();
+    if (key == u"etHours") m_controller->setEtHours(value);
+    if (key == u"etMinutes") m_controller->setEtMinutes(value);
+    if (key == u"etSeconds") m_controller->setEtSeconds(value);
+    return;
+  }
+  if (!m_copy) return;
+  bool ok = false;
+  const double value = QLocale().toDouble(text, &ok);
+  if (ok) {
+    m_copy->setProperty(key.toLatin1(), value);
+  } else {
+    // A limit has no empty value: the field shows the one it keeps.
+    refresh(key);
+  }
+}
+
+bool PrefsSheet::eventFilter(QObject* watched, QEvent* event) {
+  // A validator holds editingFinished back while the text is empty or unfinished; leaving the
+  // field still ends its editing.
+  if (event->type() == QEvent::FocusOut) {
+    if (auto* field = qobject_cast<QLineEdit*>(watched)) commit(field);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+QString PrefsSheet::limitText(double value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString text = locale.toString(value, 'f', 2);
+  const QString point = locale.decimalPoint();
+  if (text.contains(point)) {
+    while (text.endsWith(locale.zeroDigit())) text.chop(locale.zeroDigit().size());
+    if (text.endsWith(point)) text.chop(point.size());
+  }
+  return text;
+}

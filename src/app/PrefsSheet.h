@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QLineEdit;
+class VORNAppDelegate;
+class VORNPrefs;
+namespace Ui {
+class PrefsSheet;
+}  // namespace Ui
+
+// The preferences sheet's dialog: the controls of its interface file and the bindings of the bound
+// ones. A bound control shows its property and refreshes on every assignment of it; a user's edit
+// goes back through the property's setter (a text field's when its editing ends).
+class PrefsSheet : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit PrefsSheet(QWidget* parent = nullptr);
+  ~PrefsSheet() override;
+
+  Ui::PrefsSheet& ui() { return *m_ui; }
+
+  // Binds the switches, unit and spacing radios and limit fields to the working copy's
+  // properties, and the interval fields to the controller's etHours, etMinutes and etSeconds.
+  void bind(VORNPrefs& copy, VORNAppDelegate& controller);
+  // Shows every bound property again, dropping edits that did not end.
+  void refreshAll();
+  // Ends editing: a pending edit of a bound text field reaches its property.
+  void endEditing();
+
+  // The text a limit field shows for a value.
+  static QString limitText(double value);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void refresh(const QString& key);
+  void refreshInterval(const QString& key);
+  // Writes a bound text field's edit to its property; an empty or unreadable limit keeps the
+  // value it had, an emptied interval field takes the controller's nil answer.
+  void commit(QLineEdit* field);
+
+  std::unique_ptr<Ui::PrefsSheet> m_ui;
+  QPointer<VORNPrefs> m_copy;
+  QPointer<VORNAppDelegate> m_controller;
+};

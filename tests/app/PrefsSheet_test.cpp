@@ -1,0 +1,464 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Dates.h"
+#include "Localization.h"
+#include "Panels.h"
+#include "PrefsSheet.h"
+#include "RunLoop.h"
+#include "Scriptability.h"
+#include "SimulatedSensor.h"
+#include "Timer.h"
+#include "VORNAppDelegate.h"
+#include "VORNDevice.h"
+#include "VORNPrefs.h"
+#include "ui_PrefsSheet.h"
+
+namespace {
+
+// A preferences folder of this program's own, so no other test program reads or writes its file.
+class PrivatePreferences : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+  }
+
+ private:
+  QTemporaryDir m_config;
+};
+
+const auto* const kPreferences = ::testing::AddGlobalTestEnvironment(new PrivatePreferences);
+
+class PrefsSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale::c());
+    QFile::remove(VORNAppDelegate().myPrefsPath());
+    controller = std::make_unique<VORNAppDelegate>();
+    auto backend = std::make_unique<SimulatedSensor>();
+    sensor = backend.get();
+    controller->setHidBackend(std::move(backend));
+    controller->setExchangeSlice(0.005);
+    controller->applicationDidFinishLaunching();
+    controller->prefs->setStartOnConnect(false);
+  }
+  void TearDown() override {
+    Panels::main().setResponder({});
+    controller->applicationWillTerminate();
+    controller.reset();
+    QLocale::setDefault(QLocale::c());
+  }
+
+  void open() {
+    controller->ShowPrefsPanel(nullptr);
+    ASSERT_TRUE(controller->prefsSheet());
+  }
+  Ui::PrefsSheet& ui() { return controller->prefsSheet()->ui(); }
+  void ok() { ui().ok_btn->click(); }
+  void cancel() { ui().cancel_btn->click(); }
+
+  // Types into a field as a user does and leaves it.
+  static void type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    leave(field);
+  }
+  static void leave(QLineEdit* field) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+  }
+
+  std::unique_ptr<VORNAppDelegate> controller;
+  SimulatedSensor* sensor = nullptr;
+};
+
+TEST_F(PrefsSheetTest, OpensWindowModalWithoutHoldingTheLoop) {
+  open();
+  QDialog* sheet = controller->PreferencesPanel;
+  EXPECT_TRUE(controller->editingPrefs);
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet->parentWidget(), static_cast<QWidget*>(controller->window));
+  EXPECT_FALSE(RunLoop::main().isModal());
+  bool fired = false;
+  auto timer = Timer::scheduledTimer(0.02, false, [&] { fired = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
+  // Every control of the sheet is there under its name.
+  for (const char* name : {"ethour_field",
+                           "etminute_field",
+                           "etsecond_field",
+                           "prefs_name_field",
+                           "prefs_date_fmt",
+                           "prefs_date_exmpl",
+                           "hit",
+                           "lot",
+                           "hidp",
+                           "lodp",
+                           "ALRM_name_field",
+                           "ALRM_email_field",
+                           "prefs_file_rsep1",
+                           "prefs_file_rsep2",
+                           "prefs_file_rsep3",
+                           "prefs_file_fsep1",
+                           "prefs_file_fsep2",
+                           "prefs_disp_degc",
+                           "prefs_disp_degf",
+                           "writeTempC",
+                           "writeTempF",
+                           "writeDPC",
+                           "writeDPF",
+                           "writeRH",
+                           "startOnConnect",
+                           "resumeRecording",
+                           "miniWindowFloats",
+                           "ALRM_active",
+                           "ALRM_1hour",
+                           "ALRM_temp",
+                           "ALRM_dewpt",
+                           "ALRM_relh",
+                           "ALRM_disconnect",
+                           "ALRM_hitemp",
+                           "ALRM_lotemp",
+                           "ALRM_hidewpt",
+                           "ALRM_lodewpt",
+                           "ALRM_hirelh",
+                           "ALRM_lorelh",
+                           "prefs_date_popup",
+                           "ok_btn",
+                           "cancel_btn"}) {
+    EXPECT_TRUE(sheet->findChild<QWidget*>(name)) << name;
+  }
+  EXPECT_EQ(ui().prefs_date_popup->property("tag").toInt(), 27);
+  EXPECT_EQ(ui().prefs_date_popup->count(), 11);
+  EXPECT_EQ(ui().ok_btn->property("tag").toInt(), 1);
+  EXPECT_NE(ui().cancel_btn->property("tag").toInt(), 1);
+  cancel();
+  EXPECT_FALSE(controller->editingPrefs);
+  EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(PrefsSheetTest, CommitWithoutChangeSavesAndClearsTheLastAlarm) {
+  controller->prefs->setALRM_last(QDateTime::currentDateTime());
+  // Only the file can hold a display pattern other than the file pattern; OK makes them equal.
+  controller->prefs->setDisplayDateFMT("yyyy");
+  const QString path = controller->myPrefsPath();
+  ASSERT_TRUE(QFile::remove(path));
+  open();
+  ok();
+  EXPECT_FALSE(controller->editingPrefs);
+  EXPECT_FALSE(controller->PreferencesPanel->isVisible());
+  EXPECT_FALSE(controller->prefs->ALRM_last().isValid());
+  EXPECT_EQ(controller->prefs->displayDateFMT(), controller->prefs->fileDateFMT());
+  ASSERT_TRUE(QFile::exists(path));
+  const auto saved = VORNPrefs::initFromFile(path);
+  EXPECT_EQ(saved->displayDateFMT(), "MM/dd/yyyy HH:mm:ss");
+  EXPECT_EQ(saved->readInterval(), 15.0);
+}
+
+TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
+  sensor->plugIn();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->StartVORNTimer(nullptr);
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  open();
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_TRUE(controller->prefs->running());
+  ok();
+  EXPECT_TRUE(controller->m_StartupVORNTimer);
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
+}
+
+TEST_F(PrefsSheetTest, IntervalFields) {
+  struct Case {
+    const char* name;
+    const char* hours;
+    const char* minutes;
+    const char* seconds;
+    double committed;
+  };
+  const Case cases[] = {
+      {"below the floor", "0", "0", "3", 5.0},
+      {"all parts", "1", "2", "5", 3725.0},
+      {"all emptied", "", "", "", 5.0},
+      {"beyond what the timer holds", "999999999", "0", "0",
+       ZRKscriptability::kLongestReadInterval},
+  };
+  for (const Case& c : cases) {
+    open();
+    type(ui().ethour_field, c.hours);
+    type(ui().etminute_field, c.minutes);
+    type(ui().etsecond_field, c.seconds);
+    ok();
+    EXPECT_EQ(controller->prefs->readInterval(), c.committed) << c.name;
+  }
+  // Emptying a field takes effect when its editing ends.
+  open();
+  type(ui().etsecond_field, "");
+  EXPECT_EQ(controller->etSeconds(), 5);
+  EXPECT_EQ(ui().etsecond_field->text(), "5");
+  type(ui().ethour_field, "");
+  EXPECT_EQ(controller->etHours(), 0);
+  EXPECT_EQ(ui().ethour_field->text(), "0");
+  type(ui().etminute_field, "7");
+  EXPECT_EQ(controller->etMinutes(), 7);
+  EXPECT_TRUE(controller->duration_field->text().contains("7"))
+      << qPrintable(controller->duration_field->text());
+  // Text that is not a whole number does not get in.
+  type(ui().etminute_field, "1x-.5");
+  EXPECT_EQ(ui().etminute_field->text(), "15");
+  cancel();
+}
+
+TEST_F(PrefsSheetTest, SeparatorRadios) {
+  struct Case {
+    QString record;
+    QString field;
+    QRadioButton* Ui::PrefsSheet::*recordRadio;
+    QRadioButton* Ui::PrefsSheet::*fieldRadio;
+  };
+  const Case cases[] = {
+      {"\r", "\t", &Ui::PrefsSheet::prefs_file_rsep1, &Ui::PrefsSheet::prefs_file_fsep1},
+      {"\n", ",", &Ui::PrefsSheet::prefs_file_rsep2, &Ui::PrefsSheet::prefs_file_fsep2},
+      {"\r\n", "\t", &Ui::PrefsSheet::prefs_file_rsep3, &Ui::PrefsSheet::prefs_file_fsep1},
+      // Values outside the table show line feed and tab, and are committed unchanged.
+      {"\v", ";", &Ui::PrefsSheet::prefs_file_rsep2, &Ui::PrefsSheet::prefs_file_fsep1},
+  };
+  for (const Case& c : cases) {
+    controller->prefs->setFileRecordSEP(c.record);
+    controller->prefs->setFileFieldSEP(c.field);
+    open();
+    EXPECT_TRUE((ui().*c.recordRadio)->isChecked()) << qPrintable(c.record.toUtf8().toHex());
+    EXPECT_TRUE((ui().*c.fieldRadio)->isChecked()) << qPrintable(c.field);
+    ok();
+    EXPECT_EQ(controller->prefs->fileRecordSEP(), c.record);
+    EXPECT_EQ(controller->prefs->fileFieldSEP(), c.field);
+  }
+  // A click writes the radio's separator; another sender changes nothing.
+  open();
+  controller->ClickRecordSep(ui().ok_btn);
+  controller->ClickFieldSep(ui().prefs_file_rsep1);
+  EXPECT_EQ(controller->prefsCpy->fileRecordSEP(), "\v");
+  EXPECT_EQ(controller->prefsCpy->fileFieldSEP(), ";");
+  ui().prefs_file_rsep3->click();
+  ui().prefs_file_fsep2->click();
+  EXPECT_EQ(controller->prefsCpy->fileRecordSEP(), "\r\n");
+  EXPECT_EQ(controller->prefsCpy->fileFieldSEP(), ",");
+  ok();
+  EXPECT_EQ(controller->prefs->fileRecordSEP(), "\r\n");
+  EXPECT_EQ(controller->prefs->fileFieldSEP(), ",");
+}
+
+TEST_F(PrefsSheetTest, UnitSwitchingThereAndBack) {
+  open();
+  EXPECT_EQ(ui().hit->text(), "°C");
+  ui().prefs_disp_degf->click();
+  const VORNPrefs& copy = *controller->prefsCpy;
+  EXPECT_FALSE(copy.displayC());
+  EXPECT_DOUBLE_EQ(copy.ALRM_hitemp(), 118.4);
+  EXPECT_DOUBLE_EQ(copy.ALRM_lotemp(), 32.0);
+  EXPECT_DOUBLE_EQ(copy.ALRM_hirelh(), 80.0);
+  for (QLabel* mark : {ui().hit, ui().lot, ui().hidp, ui().lodp}) EXPECT_EQ(mark->text(), "°F");
+  // The bound fields show the converted limits at once.
+  EXPECT_EQ(ui().ALRM_hitemp->text(), "118.4");
+  EXPECT_EQ(ui().ALRM_lodewpt->text(), "32");
+  ui().prefs_disp_degc->click();
+  EXPECT_DOUBLE_EQ(copy.ALRM_hitemp(), 48.0);
+  EXPECT_DOUBLE_EQ(copy.ALRM_lotemp(), 0.0);
+  EXPECT_EQ(ui().hit->text(), "°C");
+  EXPECT_EQ(ui().ALRM_hitemp->text(), "48");
+  // Switching and cancelling leaves the live unit and limits.
+  ui().prefs_disp_degf->click();
+  cancel();
+  EXPECT_TRUE(controller->prefs->displayC());
+  EXPECT_EQ(controller->prefs->ALRM_hitemp(), 48.0);
+  // Switching and committing takes both.
+  open();
+  EXPECT_TRUE(ui().prefs_disp_degc->isChecked());
+  EXPECT_EQ(ui().ALRM_hitemp->text(), "48");
+  ui().prefs_disp_degf->click();
+  ok();
+  EXPECT_FALSE(controller->prefs->displayC());
+  EXPECT_DOUBLE_EQ(controller->prefs->ALRM_hitemp(), 118.4);
+}
+
+TEST_F(PrefsSheetTest, DatePopUpItems) {
+  const std::pair<qint64, const char*> patterns[] = {
+      {-1, "MM/dd/yyyy HH:mm:ss"},
+      {0, "MM/dd/yyyy HH:mm:ss"},
+      {1, "MM/dd/yyyy HH:mm:ss"},
+      {2, "MM/dd/yyyy hh:mm:ss a"},
+      {3, "M/d/yy HH:mm:ss"},
+      {4, "M/d/yy hh:mm:ss a"},
+      {5, "M/d/yy H:m:s"},
+      {6, "M/d/yy h:m:s a"},
+      {7, "MMM d, yyyy HH:mm:ss"},
+      {8, "MMM d, yyyy hh:mm:ss a"},
+      {9, "EEEE MMMM d, yyyy hh:mm:ss a"},
+      {10, "d MMM y h:mm:ss a"},
+      {11, "MM/dd/yyyy HH:mm:ss"},
+  };
+  for (const auto& [index, pattern] : patterns) {
+    EXPECT_EQ(VORNAppDelegate::getDateStylePopupFormat(index), pattern) << index;
+  }
+  open();
+  QComboBox* popUp = ui().prefs_date_popup;
+  // The items of the interface file name the patterns they give.
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(popUp->itemText(i), VORNAppDelegate::getDateStylePopupFormat(i)) << i;
+  }
+  popUp->setCurrentIndex(9);
+  const QDateTime before = QDateTime::currentDateTime();
+  emit popUp->activated(9);
+  const QDateTime after = QDateTime::currentDateTime();
+  EXPECT_EQ(ui().prefs_date_fmt->text(), "EEEE MMMM d, yyyy hh:mm:ss a");
+  const QString example = ui().prefs_date_exmpl->text();
+  EXPECT_TRUE(
+      example == VORNAppDelegate::calculateDateString(before, "EEEE MMMM d, yyyy hh:mm:ss a") ||
+      example == VORNAppDelegate::calculateDateString(after, "EEEE MMMM d, yyyy hh:mm:ss a"))
+      << qPrintable(example);
+  // The working copy changes only at OK.
+  EXPECT_EQ(controller->prefsCpy->fileDateFMT(), "MM/dd/yyyy HH:mm:ss");
+
+  // A sender whose tag is not 27 changes nothing.
+  QComboBox stranger;
+  stranger.addItems({"a", "b", "c"});
+  stranger.setCurrentIndex(2);
+  controller->clickedPDatePopUp(&stranger);
+  EXPECT_EQ(ui().prefs_date_fmt->text(), "EEEE MMMM d, yyyy hh:mm:ss a");
+  popUp->setCurrentIndex(0);
+  emit popUp->activated(0);
+  EXPECT_EQ(ui().prefs_date_fmt->text(), "MM/dd/yyyy HH:mm:ss");
+
+  // Typing refreshes the example; clearing the field leaves the last one.
+  type(ui().prefs_date_fmt, "yyyy");
+  EXPECT_EQ(ui().prefs_date_exmpl->text(), QString::number(QDate::currentDate().year()));
+  ui().prefs_date_fmt->selectAll();
+  QTest::keyClick(ui().prefs_date_fmt, Qt::Key_Backspace);
+  EXPECT_EQ(ui().prefs_date_fmt->text(), "");
+  EXPECT_EQ(ui().prefs_date_exmpl->text(), QString::number(QDate::currentDate().year()));
+  ok();
+  // An empty pattern would date no recording line: the factory pattern is committed instead.
+  EXPECT_EQ(controller->prefs->fileDateFMT(), "MM/dd/yyyy HH:mm:ss");
+  EXPECT_EQ(controller->prefs->displayDateFMT(), "MM/dd/yyyy HH:mm:ss");
+}
+
+TEST_F(PrefsSheetTest, UnboundFieldsAreReadAtOkOnly) {
+  open();
+  EXPECT_EQ(ui().prefs_name_field->text(), "VORNName");
+  type(ui().prefs_name_field, "Cellar");
+  type(ui().ALRM_email_field, "ops@example.org");
+  cancel();
+  EXPECT_EQ(controller->prefs->VORNName(), "VORNName");
+  open();
+  EXPECT_EQ(ui().prefs_name_field->text(), "VORNName");
+  type(ui().prefs_name_field, "Cellar");
+  type(ui().ALRM_name_field, "");
+  ok();
+  EXPECT_EQ(controller->prefs->VORNName(), "Cellar");
+  EXPECT_EQ(controller->prefs->ALRM_Name(), "");
+}
+
+TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
+  open();
+  ui().writeDPF->click();
+  ui().ALRM_active->click();
+  ui().ALRM_12hours->click();
+  type(ui().ALRM_hirelh, "85.5");
+  EXPECT_FALSE(controller->prefsCpy->writeDPF());
+  EXPECT_TRUE(controller->prefsCpy->ALRM_active());
+  EXPECT_FALSE(controller->prefsCpy->ALRM_1hour());
+  EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 85.5);
+  // An emptied or unfinished limit keeps its value; letters do not get in.
+  type(ui().ALRM_lorelh, "");
+  EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
+  type(ui().ALRM_lorelh, "-");
+  EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
+  type(ui().ALRM_lorelh, "1a5");
+  EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
+  EXPECT_FALSE(controller->prefs->ALRM_active());
+  // A value still being typed at OK counts.
+  ui().ALRM_hitemp->selectAll();
+  QTest::keyClicks(ui().ALRM_hitemp, "40");
+  ok();
+  EXPECT_FALSE(controller->prefs->writeDPF());
+  EXPECT_TRUE(controller->prefs->ALRM_active());
+  EXPECT_FALSE(controller->prefs->ALRM_1hour());
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 85.5);
+  EXPECT_EQ(controller->prefs->ALRM_lorelh(), 15.0);
+  EXPECT_EQ(controller->prefs->ALRM_hitemp(), 40.0);
+}
+
+TEST_F(PrefsSheetTest, LimitFieldsFollowTheLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  controller->prefs->setALRM_hirelh(85.5);
+  open();
+  EXPECT_EQ(ui().ALRM_hirelh->text(), "85,5");
+  type(ui().ALRM_hirelh, "60,25");
+  EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 60.25);
+  cancel();
+}
+
+TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
+  QList<Panels::AlertRequest> asked;
+  qint64 answer = Panels::kCancelTag;
+  Panels::main().setResponder([&](const Panels::Request& request) {
+    if (const auto* alert = std::get_if<Panels::AlertRequest>(&request)) asked.append(*alert);
+    return Panels::Answer{answer, std::nullopt, false};
+  });
+  controller->localVorn->setRecording(true);
+
+  // A changed date pattern commits without asking.
+  open();
+  type(ui().prefs_date_fmt, "yyyy-MM-dd HH:mm:ss");
+  ok();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(controller->prefs->fileDateFMT(), "yyyy-MM-dd HH:mm:ss");
+  EXPECT_TRUE(controller->localVorn->recording());
+
+  // A changed field separator asks; Cancel keeps the sheet open and recording on.
+  open();
+  ui().prefs_file_fsep2->click();
+  ok();
+  ASSERT_EQ(asked.size(), 1);
+  const Panels::AlertRequest& alert = asked.first();
+  EXPECT_EQ(alert.message, Localization::tr("pref_stop_alert"));
+  EXPECT_EQ(alert.informativeText, Localization::tr("pref_stop_record"));
+  EXPECT_EQ(alert.style, Panels::AlertStyle::Critical);
+  ASSERT_EQ(alert.buttons.size(), 2);
+  EXPECT_EQ(alert.buttons[0].title, Localization::tr("cancel_str"));
+  EXPECT_EQ(alert.buttons[0].tag, -1000);
+  EXPECT_EQ(alert.buttons[1].title, Localization::tr("continue_str"));
+  EXPECT_EQ(alert.buttons[1].tag, -1002);
+  EXPECT_TRUE(controller->editingPrefs);
+  EXPECT_TRUE(controller->PreferencesPanel->isVisible());
+  EXPECT_TRUE(controller->localVorn->recording());
+  EXPECT_EQ(controller->prefs->fileFieldSEP(), "\t");
+  EXPECT_EQ(controller->prefsCpy->fileFieldSEP(), ",");
+
+  // Continue stops recording and commits.
+  answer = -1002;
+  ok();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_FALSE(controller->localVorn->recording());
+  EXPECT_FALSE(controller->editingPrefs);
+  EXPECT_EQ(controller->prefs->fileFieldSEP(), ",");
+}
+
+}  // namespace
