@@ -1,5 +1,7 @@
 #include "RecordingNumberFormat.h"
 
+#include "Format.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -8,32 +10,22 @@ namespace {
 // (both print a double here) and a floating-point conversion. No '*', so nothing but the value is
 // ever read.
 const QRegularExpression& shape() {
-  static const QRegularExpression re(QStringLiteral(
-      "^((?:[^%]|%%)*)%([-+ #0]*)([0-9]*)((?:\\.[0-9]*)?)[lL]?([fFeEgGaA])((?:[^%]|%%)*)$"));
+  static const QRegularExpression re(
+      QStringLiteral("^(?:[^%]|%%)*%[-+ #0]*[0-9]*(?:\\.[0-9]*)?[lL]?[fFeEgGaA](?:[^%]|%%)*$"));
   return re;
-}
-
-QString unescape(QString literal) {
-  return literal.replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
 }  // namespace
 
-RecordingNumberFormat::RecordingNumberFormat(const QString& format) {
-  m_valid = parse(format);
-  if (!m_valid) parse(factoryFormat());
-}
+RecordingNumberFormat::RecordingNumberFormat(const QString& format)
+    : m_valid(usable(format)), m_format(m_valid ? format : factoryFormat()) {}
 
-bool RecordingNumberFormat::parse(const QString& format) {
-  const QRegularExpressionMatch m = shape().match(format);
-  if (!m.hasMatch()) return false;
-  m_prefix = unescape(m.captured(1));
-  m_suffix = unescape(m.captured(6));
-  m_conversion = ('%' + m.captured(2) + m.captured(3) + m.captured(4) + m.captured(5)).toLatin1();
-  return true;
+// The formatter also refuses a width or precision beyond its bound, which would otherwise make
+// every value of a line megabytes long.
+bool RecordingNumberFormat::usable(const QString& format) {
+  return shape().match(format).hasMatch() && Format::format(format, {0.0}).has_value();
 }
 
 QString RecordingNumberFormat::apply(double value) const {
-  // The conversion was checked above to take exactly one double.
-  return m_prefix + QString::asprintf(m_conversion.constData(), value) + m_suffix;
+  return Format::format(m_format, {value}).value_or(QString());
 }

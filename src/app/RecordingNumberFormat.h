@@ -16,10 +16,8 @@ class RecordingNumberFormat {
   static QString factoryFormat() { return QStringLiteral("%1.4f"); }
 
  private:
-  bool parse(const QString& format);
+  static bool usable(const QString& format);
 
   bool m_valid = false;
-  QString m_prefix;
-  QString m_suffix;
-  QByteArray m_conversion;
+  QString m_format;
 };

@@ -11,8 +11,6 @@
 #include "VORNDevice.h"
 #include "VORNPrefs.h"
 
-using Localization::tr;
-
 bool VORNAppDelegate::writeFileHeader() {
   bool written = false;
   if (const std::optional<QByteArray> bytes =
@@ -40,11 +38,11 @@ void VORNAppDelegate::RecordToFile(QObject*) {
     return;
   }
   Panels::SavePanelRequest request;
-  request.defaultName = tr("save_dialog_default");
-  request.nameFieldLabel = tr("save_dialog_save_as");
-  request.title = tr("save_dialog_save");
-  request.prompt = tr("save_dialog_save");
-  request.message = tr("save_dialog_title");
+  request.defaultName = Localization::tr("save_dialog_default");
+  request.nameFieldLabel = Localization::tr("save_dialog_save_as");
+  request.title = Localization::tr("save_dialog_save");
+  request.prompt = Localization::tr("save_dialog_save");
+  request.message = Localization::tr("save_dialog_title");
   request.extensionHidden = false;
   request.allowedTypes = {QStringLiteral("xls"), QStringLiteral("txt")};
   const std::optional<QString> chosen =
@@ -52,6 +50,8 @@ void VORNAppDelegate::RecordToFile(QObject*) {
   if (!chosen) {
     prefs->setFile_path(QString());
     prefs->setFile_pathBookmark(QByteArray());
+    // No file is left whose writes could fail.
+    localVorn->setWriteFailed(false);
     return;
   }
   // No return to the run loop from here on, so no line can precede the header.
@@ -69,4 +69,5 @@ void VORNAppDelegate::StopRecording(QObject*) {
   localVorn->setRecording(false);
   prefs->setFile_path(QString());
   prefs->setFile_pathBookmark(QByteArray());
+  localVorn->setWriteFailed(false);
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Localization.h"
 #include "Panels.h"
 #include "RecordingNumberFormat.h"
 #include "VORNAppDelegate.h"
@@ -101,13 +102,57 @@ TEST_F(Recording, RecordTwoLinesAndStopGiveTheFixtureBytes) {
 }
 
 TEST_F(Recording, SavePanelAsksForAnXlsOrTxtFileWithTheExtensionShown) {
-  chosen = path("a.xls");
+  chosen = path("a");
   delegate.RecordToFile();
   ASSERT_EQ(panelsShown, 1);
   EXPECT_EQ(lastRequest.allowedTypes, QStringList({"xls", "txt"}));
   EXPECT_FALSE(lastRequest.extensionHidden);
-  EXPECT_FALSE(lastRequest.defaultName.isEmpty());
+  EXPECT_EQ(lastRequest.defaultName, Localization::tr("save_dialog_default"));
+  EXPECT_EQ(lastRequest.nameFieldLabel, Localization::tr("save_dialog_save_as"));
+  EXPECT_EQ(lastRequest.title, Localization::tr("save_dialog_save"));
+  EXPECT_EQ(lastRequest.prompt, Localization::tr("save_dialog_save"));
+  EXPECT_EQ(lastRequest.message, Localization::tr("save_dialog_title"));
+  // A name without an allowed extension gets the first one.
+  EXPECT_EQ(prefs().file_path(), path("a.xls"));
+  EXPECT_TRUE(QFile::exists(path("a.xls")));
   EXPECT_FALSE(prefs().file_pathBookmark().isNull());
+}
+
+TEST_F(Recording, EachLineFollowsTheFormatsInForceWhenItIsWritten) {
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  const QByteArray header = readAll(*chosen);
+  prefs().setWriteTempF(false);  // only the two lines below, not the header, see this
+  prefs().setWriteDPC(false);
+  prefs().setWriteDPF(false);
+  prefs().setWriteRH(false);
+
+  prefs().setFileNumberFMT("%.1f C");
+  prefs().setFileDateFMT("HH:mm");
+  EXPECT_TRUE(delegate.writeDataToFile());
+  prefs().setFileNumberFMT("%d");  // not a floating-point conversion: the factory format
+  EXPECT_TRUE(delegate.writeDataToFile());
+  EXPECT_EQ(readAll(*chosen), header + "05:06\t21.3 C\n05:06\t21.3400\n");
+}
+
+TEST_F(Recording, ALineOutsideMacRomanIsSkippedAndTheNextOneWritten) {
+  chosen = path("a.xls");
+  delegate.RecordToFile();
+  const QByteArray header = readAll(*chosen);
+  prefs().setWriteTempF(false);
+  prefs().setWriteDPC(false);
+  prefs().setWriteDPF(false);
+  prefs().setWriteRH(false);
+
+  prefs().setFileDateFMT(QString::fromUtf8("'\u4e2d' HH"));
+  EXPECT_FALSE(delegate.writeDataToFile());
+  EXPECT_TRUE(device().writeFailed());
+  EXPECT_EQ(readAll(*chosen), header);
+
+  prefs().setFileDateFMT("HH");
+  EXPECT_TRUE(delegate.writeDataToFile());
+  EXPECT_FALSE(device().writeFailed());
+  EXPECT_EQ(readAll(*chosen), header + "05\t21.3400\n");
 }
 
 TEST_F(Recording, RecordWhileNotConnectedDoesNothing) {
@@ -191,6 +236,13 @@ TEST_F(Recording, AFailedWriteIsShownAndClearedByTheNextGoodOne) {
   restored.close();
   EXPECT_TRUE(delegate.writeDataToFile());
   EXPECT_FALSE(device().writeFailed());
+
+  // Stopping forgets the file, and with it a failure of its writes.
+  restored.remove();
+  EXPECT_FALSE(delegate.writeDataToFile());
+  ASSERT_TRUE(device().writeFailed());
+  delegate.StopRecording();
+  EXPECT_FALSE(device().writeFailed());
 }
 
 TEST_F(Recording, AHeaderOutsideMacRomanIsNotWrittenAndReported) {
@@ -212,6 +264,8 @@ TEST(RecordingNumberFormat, OnlyOneFloatingPointConversionIsApplied) {
       {"T=%+08.1f C", true, "T=+00021.3 C"},
       {"%Le", true, "2.134000e+01"},
       {"%g", true, "21.34"},
+      {"%a", true, "0x1.5570a3d70a3d7p+4"},
+      {"%9.1E|", true, "  2.1E+01|"},
       {"%d", false, "21.3400"},
       {"%s", false, "21.3400"},
       {"%f %f", false, "21.3400"},
@@ -222,6 +276,8 @@ TEST(RecordingNumberFormat, OnlyOneFloatingPointConversionIsApplied) {
       {"", false, "21.3400"},
       {"%", false, "21.3400"},
       {"%5.2f%", false, "21.3400"},
+      {"%99999999.4f", false, "21.3400"},
+      {"%.2000000000f", false, "21.3400"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
