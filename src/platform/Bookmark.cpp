@@ -1,12 +1,13 @@
 #include "Bookmark.h"
 
+#include "KeyedUnarchiver.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <limits>
 
 std::optional<QByteArray> Bookmark::create(const QString& path, QString* error) {
   auto refuse = [error](const QString& why) -> std::optional<QByteArray> {
@@ -31,7 +32,8 @@ std::optional<QByteArray> Bookmark::create(const QString& path, QString* error) 
 }
 
 std::optional<QString> Bookmark::resolve(const QByteArray& data) {
-  if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  // The data comes from the preferences file, so it is checked before libplist parses it.
+  if (!KeyedUnarchiver::plistWithinBounds(data)) return std::nullopt;
   plist_t root = nullptr;
   plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
   if (!root) return std::nullopt;

@@ -19,6 +19,141 @@ constexpr qint64 kReferenceDateOffset = 978307200;
 // Bounds that keep decoding's recursion shallow whatever the file holds.
 constexpr int kMaxNesting = 256;
 constexpr int kMaxDecodeDepth = 2000;
+// libplist copies a binary plist's object each time it is referenced; beyond this many nodes a
+// small file of shared objects would expand without end.
+constexpr quint64 kMaxExpandedNodes = quint64(1) << 20;
+
+quint64 bigEndian(const uchar* bytes, int size) {
+  quint64 value = 0;
+  for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// libplist's binary parser recurses once per level and copies shared objects, so the object graph
+// is measured first: deep nesting, cycles and blow-up through sharing are refused, as is a layout
+// whose references point outside the data.
+bool binaryPlistWithinBounds(const QByteArray& data) {
+  constexpr quint64 kHeader = 8;
+  constexpr quint64 kTrailer = 32;
+  const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+  const auto size = quint64(data.size());
+  if (size < kHeader + kTrailer) return false;
+  const uchar* trailer = bytes + size - kTrailer;
+  const int offsetSize = trailer[6];
+  const int refSize = trailer[7];
+  const quint64 count = bigEndian(trailer + 8, 8);
+  const quint64 root = bigEndian(trailer + 16, 8);
+  const quint64 table = bigEndian(trailer + 24, 8);
+  const quint64 end = size - kTrailer;
+  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8) return false;
+  if (table < kHeader || table > end || count == 0 || root >= count ||
+      count > (end - table) / quint64(offsetSize) || count > kMaxExpandedNodes)
+    return false;
+
+  struct Refs {
+    const uchar* start = nullptr;
+    quint64 count = 0;
+  };
+  // The references an object holds; only arrays, sets and dictionaries (keys and values) hold any.
+  auto refsOf = [&](quint64 index) -> std::optional<Refs> {
+    const quint64 offset = bigEndian(bytes + table + index * quint64(offsetSize), offsetSize);
+    if (offset < kHeader || offset >= table) return std::nullopt;
+    const int type = bytes[offset] >> 4;
+    if (type != 0xA && type != 0xC && type != 0xD) return Refs{};
+    quint64 length = bytes[offset] & 0x0F;
+    quint64 pos = offset + 1;
+    if (length == 0x0F) {
+      if (pos >= table || bytes[pos] >> 4 != 0x1 || (bytes[pos] & 0x0F) > 3) return std::nullopt;
+      const int n = 1 << (bytes[pos] & 0x0F);
+      if (table - pos < quint64(1 + n)) return std::nullopt;
+      length = bigEndian(bytes + pos + 1, n);
+      pos += 1 + n;
+    }
+    const quint64 room = (table - pos) / quint64(refSize);
+    const quint64 refs = type == 0xD ? (length > room / 2 ? room + 1 : 2 * length) : length;
+    if (refs > room) return std::nullopt;
+    return Refs{bytes + pos, refs};
+  };
+  auto ref = [&](const Refs& refs, quint64 i) {
+    return bigEndian(refs.start + i * quint64(refSize), refSize);
+  };
+
+  struct Info {
+    quint64 expanded = 0;
+    int height = 0;
+    char state = 0;  // 0 unseen, 1 on the path, 2 measured
+  };
+  std::vector<Info> info(count);
+  struct Frame {
+    quint64 index;
+    Refs refs;
+    quint64 next;
+  };
+  std::vector<Frame> path;
+  auto enter = [&](quint64 index) {
+    const auto refs = refsOf(index);
+    if (!refs) return false;
+    info[index].state = 1;
+    path.push_back({index, *refs, 0});
+    return path.size() <= size_t(kMaxNesting);
+  };
+  if (!enter(root)) return false;
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    if (frame.next < frame.refs.count) {
+      const quint64 child = ref(frame.refs, frame.next++);
+      if (child >= count || info[child].state == 1) return false;
+      if (info[child].state == 0 && !enter(child)) return false;
+      continue;
+    }
+    Info& self = info[frame.index];
+    self.expanded = 1;
+    self.height = 1;
+    for (quint64 i = 0; i < frame.refs.count; ++i) {
+      const Info& child = info[ref(frame.refs, i)];
+      self.expanded += child.expanded;
+      if (self.expanded > kMaxExpandedNodes) return false;
+      self.height = std::max(self.height, child.height + 1);
+    }
+    if (self.height > kMaxNesting) return false;
+    self.state = 2;
+    path.pop_back();
+  }
+  return true;
+}
+
+// libplist's XML parser recurses once per element level: the depth of elements is measured first.
+// Comments, CDATA sections, declarations and processing instructions are skipped as the parser
+// skips them.
+bool xmlPlistWithinBounds(const QByteArray& data) {
+  int depth = 0;
+  qsizetype i = 0;
+  auto skipPast = [&data, &i](const char* terminator) {
+    const qsizetype at = data.indexOf(terminator, i);
+    i = at < 0 ? data.size() : at + qsizetype(qstrlen(terminator));
+  };
+  while ((i = data.indexOf('<', i)) >= 0) {
+    const QByteArrayView rest = QByteArrayView(data).sliced(i);
+    if (rest.startsWith("<!--")) {
+      skipPast("-->");
+    } else if (rest.startsWith("<![CDATA[")) {
+      skipPast("]]>");
+    } else if (rest.startsWith("<?")) {
+      skipPast("?>");
+    } else if (rest.startsWith("<!")) {
+      skipPast(">");
+    } else if (rest.startsWith("</")) {
+      depth = std::max(0, depth - 1);
+      skipPast(">");
+    } else {
+      const qsizetype close = data.indexOf('>', i);
+      if (close < 0) break;
+      if (data[close - 1] != '/' && ++depth > kMaxNesting) return false;
+      i = close + 1;
+    }
+  }
+  return true;
+}
 
 struct Node {
   enum class Kind { Dict, Array, String, Bool, Int, Real, Data, Date, Uid };
@@ -171,6 +306,9 @@ std::optional<std::pair<double, double>> parsePair(const QString& text) {
 struct KeyedUnarchiver::Archive {
   Node top;
   std::vector<Node> objects;
+  // Each object is decoded once, as the platform's decoder does: objects referenced from many
+  // places would otherwise be decoded once per path, exponentially often in a hostile file.
+  mutable std::vector<std::optional<QVariant>> decoded;
 
   const Node& current(int object) const { return object < 0 ? top : objects[object]; }
 
@@ -279,15 +417,19 @@ struct KeyedUnarchiver::Archive {
     return AttributedString(string, runs);
   }
 
-  QVariant decode(const Node* node) const {
-    node = resolve(node);
-    return node ? decode(*node) : QVariant();
+  QVariant decode(const Node* node) const { return node ? decode(*node) : QVariant(); }
+
+  QVariant decodeReference(quint64 uid) const {
+    if (uid == 0) return {};
+    std::optional<QVariant>& slot = decoded[uid];
+    if (!slot) slot = decode(objects[uid]);
+    return *slot;
   }
 
   QVariant decode(const Node& node) const {
     switch (node.kind) {
       case Node::Kind::Uid:
-        return decode(&node);
+        return decodeReference(node.uid);
       case Node::Kind::String:
         return node.text;
       case Node::Kind::Bool:
@@ -369,8 +511,15 @@ struct KeyedUnarchiver::Archive {
 KeyedUnarchiver::KeyedUnarchiver(std::shared_ptr<const Archive> archive, int object)
     : m_archive(std::move(archive)), m_object(object) {}
 
+bool KeyedUnarchiver::plistWithinBounds(const QByteArray& data) {
+  if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max()) return false;
+  if (plist_is_binary(data.constData(), static_cast<uint32_t>(data.size())))
+    return binaryPlistWithinBounds(data);
+  return xmlPlistWithinBounds(data);
+}
+
 std::optional<KeyedUnarchiver> KeyedUnarchiver::fromData(const QByteArray& data) {
-  if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  if (!plistWithinBounds(data)) return std::nullopt;
   const bool binary = plist_is_binary(data.constData(), static_cast<uint32_t>(data.size())) != 0;
   plist_t plist = nullptr;
   plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &plist);
@@ -395,6 +544,7 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::fromData(const QByteArray& data)
   auto archive = std::make_shared<Archive>();
   archive->top = std::move(const_cast<Node&>(*top));
   archive->objects = std::move(const_cast<Node&>(*objects).items);
+  archive->decoded.resize(archive->objects.size());
   if (!archive->checkReferences()) return std::nullopt;
   return KeyedUnarchiver(std::move(archive), -1);
 }

@@ -18,6 +18,9 @@ class KeyedUnarchiver {
  public:
   // The decoder of data's top level, or none when data is not a keyed archive.
   static std::optional<KeyedUnarchiver> fromData(const QByteArray& data);
+  // Whether data, read as a binary or XML plist, nests and expands within what the plist parser
+  // takes without exhausting the stack or memory. Check before handing outside data to libplist.
+  static bool plistWithinBounds(const QByteArray& data);
 
   // Whether the current object holds a value under key (a stored none counts).
   bool containsValueForKey(const QString& key) const;

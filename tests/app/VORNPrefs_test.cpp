@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -234,7 +235,8 @@ TEST(VORNPrefsRecord, DescriptionListsTheStoredFields) {
   const qsizetype column = lines[0].indexOf("VORNName");
   QMap<QString, QString> values;
   for (const QString& line : lines) {
-    EXPECT_NE(line[column], ' ') << line.toStdString();
+    // An empty value (file_path) ends the line at the column.
+    EXPECT_TRUE(line.size() == column || line[column] != ' ') << line.toStdString();
     EXPECT_EQ(line[column - 1], ' ') << line.toStdString();
     values.insert(line.left(column).trimmed(), line.mid(column));
   }
@@ -454,15 +456,11 @@ TEST_F(PrefsFile, AFailedSaveKeepsTheOldFileAndTheRecord) {
   EXPECT_EQ(VORNPrefs::initFromFile(path())->VORNName(), "VORNName");
 }
 
-TEST_F(PrefsFile, AnotherPlistReaderSeesEveryKeyItsKindAndValue) {
+// What Python's plistlib sees in the preferences file at path: the record's class and, for each
+// key in file order, its kind and value, with references followed and data in hexadecimal.
+std::optional<QJsonObject> plistlibView(const QString& path) {
   const QString python = QStandardPaths::findExecutable("python3");
-  if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
-  auto p = VORNPrefs::initWithHardDefaults();
-  p->setFile_pathBookmark(QByteArray("\x01\x02", 2));
-  ASSERT_TRUE(p->savePreferences(path()));
-
-  // Prints the record's keys with the kind and value each has for plistlib, texts as they are,
-  // data in hexadecimal and references followed.
+  if (python.isEmpty()) return std::nullopt;
   const char* script = R"(
 import json, plistlib, sys
 a = plistlib.load(open(sys.argv[1], 'rb'))
@@ -471,9 +469,10 @@ objs = a['$objects']
 assert objs[0] == '$null'
 rec = objs[a['$top']['VORNPrefs'].data]
 cls = objs[rec['$class'].data]
-out = {'$classname': cls['$classname'], '$classes': cls['$classes']}
+out = {'$classname': cls['$classname'], '$classes': cls['$classes'], '$order': []}
 for k, v in rec.items():
     if k == '$class': continue
+    out['$order'].append(k)
     if isinstance(v, plistlib.UID):
         v = objs[v.data]
         if v == '$null': out[k] = ['none', None]; continue
@@ -485,14 +484,22 @@ for k, v in rec.items():
 print(json.dumps(out))
 )";
   QProcess py;
-  py.start(python, {"-c", script, path()});
-  ASSERT_TRUE(py.waitForFinished(30000));
-  ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-  const QJsonObject seen = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+  py.start(python, {"-c", script, path});
+  EXPECT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+}
 
+// Checks each expected key's kind and value in what plistlib saw; a QByteArray is the bookmark's
+// expected data, an invalid value a stored none.
+void expectSeen(const QJsonObject& seen, const QList<std::pair<QString, QVariant>>& expected) {
   EXPECT_EQ(seen.value("$classname").toString(), "VORNPrefs");
-  EXPECT_EQ(seen.size(), kFactoryStored.size() + 2);
-  for (const auto& [key, value] : kFactoryStored) {
+  EXPECT_EQ(seen.value("$classes").toArray(), (QJsonArray{"VORNPrefs", "NSObject"}));
+  EXPECT_EQ(seen.size(), expected.size() + 3);
+  QJsonArray order;
+  for (const auto& [key, value] : expected) order.append(key);
+  EXPECT_EQ(seen.value("$order").toArray(), order);
+  for (const auto& [key, value] : expected) {
     SCOPED_TRACE(key.toStdString());
     const QJsonArray kindAndValue = seen.value(key).toArray();
     ASSERT_EQ(kindAndValue.size(), 2);
@@ -510,9 +517,69 @@ print(json.dumps(out))
         EXPECT_EQ(kind, "text");
         EXPECT_EQ(kindAndValue[1].toString(), value.toString());
         break;
-      default:  // the bookmark
+      case QMetaType::QByteArray:
         EXPECT_EQ(kind, "data");
-        EXPECT_EQ(kindAndValue[1].toString(), "0102");
+        EXPECT_EQ(kindAndValue[1].toString(), value.toByteArray().toHex());
+        break;
+      default:
+        EXPECT_EQ(kind, "none");
     }
   }
+}
+
+TEST_F(PrefsFile, AnotherPlistReaderSeesEveryKeyItsKindAndValue) {
+  auto p = VORNPrefs::initWithHardDefaults();
+  p->setFile_pathBookmark(QByteArray("\x01\x02", 2));
+  ASSERT_TRUE(p->savePreferences(path()));
+  const auto seen = plistlibView(path());
+  if (!seen) GTEST_SKIP() << "python3 is not installed";
+  expectSeen(*seen, factoryWith("file_pathBookmark", QByteArray("\x01\x02", 2)));
+}
+
+TEST_F(PrefsFile, AnotherPlistReaderSeesValuesOtherThanTheFactoryOnes) {
+  const QList<std::pair<QString, QVariant>> stored = {
+      {"VORNName", "Caf\u00e9 \u6e29\u5ea6 \U0001F321"},
+      {"displayDateFMT", "yyyy-MM-dd'T'HH:mm"},
+      {"fileDateFMT", "dd.MM.yy"},
+      {"fileNumberFMT", "%+08.3e"},
+      {"fileFieldSEP", ","},
+      {"fileRecordSEP", "\r\n"},
+      {"file_path", "/home/u/Messungen/k\u00fcche.xls"},
+      {"file_pathBookmark", QVariant()},
+      {"writeTempC", false},
+      {"writeTempF", true},
+      {"writeDPC", false},
+      {"writeDPF", true},
+      {"writeRH", false},
+      {"displayC", false},
+      {"startOnConnect", false},
+      {"resumeRecording", false},
+      {"miniWindowFloats", false},
+      {"durationSeconds", 0.1},
+      {"ALRM_Name", "O'Brien \"Ops\" \\ Team"},
+      {"ALRM_Email", "ops@example.org"},
+      {"ALRM_active", true},
+      {"ALRM_1hour", false},
+      {"ALRM_temp", true},
+      {"ALRM_dewpt", true},
+      {"ALRM_relh", true},
+      {"ALRM_disconnect", true},
+      {"ALRM_hitemp", 98.6},
+      {"ALRM_lotemp", -40.0},
+      {"ALRM_hidewpt", 1e300},
+      {"ALRM_lodewpt", -0.1},
+      {"ALRM_hirelh", 99.999},
+      {"ALRM_lorelh", 1.0 / 3.0},
+  };
+  auto p = VORNPrefs::initWithHardDefaults();
+  for (const auto& [key, value] : stored) {
+    const QString property = key == "durationSeconds" ? "readInterval" : key;
+    if (key != "file_pathBookmark") {
+      ASSERT_TRUE(p->setProperty(property.toLatin1(), value));
+    }
+  }
+  ASSERT_TRUE(p->savePreferences(path()));
+  const auto seen = plistlibView(path());
+  if (!seen) GTEST_SKIP() << "python3 is not installed";
+  expectSeen(*seen, stored);
 }

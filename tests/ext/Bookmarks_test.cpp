@@ -83,6 +83,7 @@ TEST(Bookmarks, DataThatDoesNotNameAnExistingFileResolvesToNone) {
       {"another version", record(2, present)},
       {"relative path", record(1, "present.xls")},
       {"not a dictionary", binaryPlist(notDict)},
+      {"too deep to parse", "<plist>" + QByteArray("<array>").repeated(200000)},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(ssURLFromBookmark(c.data)) << c.what;

@@ -48,6 +48,86 @@ QByteArray sampleArchive() {
   return archiver.finishEncoding();
 }
 
+// A binary plist of nested arrays: each of the levels holds width references to the next, the
+// last is empty. Small as a file, deep or (with width 2) exponentially large as a tree.
+QByteArray arrayChain(int levels, int width) {
+  auto bigEndian = [](QByteArray& out, quint64 value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) out.append(char(value >> shift));
+  };
+  QByteArray data("bplist00");
+  QList<quint64> offsets;
+  for (int i = 0; i < levels; ++i) {
+    offsets.append(quint64(data.size()));
+    const int n = i + 1 < levels ? width : 0;
+    data.append(char(0xA0 | n));
+    for (int k = 0; k < n; ++k) bigEndian(data, quint64(i + 1), 4);
+  }
+  const quint64 table = quint64(data.size());
+  for (quint64 offset : offsets) bigEndian(data, offset, 4);
+  data.append(QByteArray(6, '\0'));
+  data.append(char(4));
+  data.append(char(4));
+  bigEndian(data, quint64(levels), 8);
+  bigEndian(data, 0, 8);
+  bigEndian(data, table, 8);
+  return data;
+}
+
+QByteArray nestedXml(int levels) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- </array> --><plist version=\"1.0\">" +
+         QByteArray("<array>").repeated(levels) + QByteArray("</array>").repeated(levels) +
+         "</plist>\n";
+}
+
+// A keyed archive whose root's "items" is a list of levels lists, each holding the next twice.
+QByteArray sharedLists(int levels) {
+  auto classRecord = [](const char* name) {
+    plist_t record = plist_new_dict();
+    plist_dict_set_item(record, "$classname", plist_new_string(name));
+    plist_t chain = plist_new_array();
+    plist_array_append_item(chain, plist_new_string(name));
+    plist_array_append_item(chain, plist_new_string("NSObject"));
+    plist_dict_set_item(record, "$classes", chain);
+    return record;
+  };
+  const uint64_t first = 4;
+  const uint64_t leaf = first + uint64_t(levels);
+  const uint64_t listClass = leaf + 1;
+  plist_t objects = plist_new_array();
+  plist_array_append_item(objects, plist_new_string("$null"));
+  plist_t root = plist_new_dict();
+  plist_dict_set_item(root, "$class", plist_new_uid(2));
+  plist_dict_set_item(root, "items", plist_new_uid(first));
+  plist_array_append_item(objects, root);
+  plist_array_append_item(objects, classRecord("Thing"));
+  plist_array_append_item(objects, plist_new_string("unused"));
+  for (uint64_t i = first; i < leaf; ++i) {
+    plist_t list = plist_new_dict();
+    plist_dict_set_item(list, "$class", plist_new_uid(listClass));
+    plist_t refs = plist_new_array();
+    plist_array_append_item(refs, plist_new_uid(i + 1));
+    plist_array_append_item(refs, plist_new_uid(i + 1));
+    plist_dict_set_item(list, "NS.objects", refs);
+    plist_array_append_item(objects, list);
+  }
+  plist_array_append_item(objects, plist_new_string("leaf"));
+  plist_array_append_item(objects, classRecord("NSArray"));
+  plist_t top = plist_new_dict();
+  plist_dict_set_item(top, "root", plist_new_uid(1));
+  plist_t archive = plist_new_dict();
+  plist_dict_set_item(archive, "$archiver", plist_new_string("NSKeyedArchiver"));
+  plist_dict_set_item(archive, "$version", plist_new_uint(100000));
+  plist_dict_set_item(archive, "$top", top);
+  plist_dict_set_item(archive, "$objects", objects);
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(archive, &bytes, &length);
+  QByteArray data(bytes, length);
+  plist_to_bin_free(bytes);
+  plist_free(archive);
+  return data;
+}
+
 }  // namespace
 
 TEST(KeyedArchive, EveryKindComesBack) {
@@ -201,4 +281,42 @@ TEST(KeyedArchive, AnotherKindConcernsItsKeyAlone) {
   EXPECT_TRUE(std::isnan(*c->decodeDouble("nan")));
   EXPECT_FALSE(c->decodeInteger("nan"));
   EXPECT_FALSE(c->decodeInteger("huge"));
+}
+
+TEST(KeyedArchive, PlistsThatWouldExhaustTheParserAreRefused) {
+  // Each of these overflows libplist's stack or expands beyond memory when parsed unchecked.
+  const struct {
+    const char* what;
+    QByteArray data;
+  } hostile[] = {
+      {"binary nested 200000 deep", arrayChain(200000, 1)},
+      {"XML nested 200000 deep", nestedXml(200000)},
+      {"binary objects shared 2^40 times", arrayChain(41, 2)},
+      {"binary nested 300 deep", arrayChain(300, 1)},
+      {"XML nested 300 deep", nestedXml(300)},
+  };
+  for (const auto& c : hostile) {
+    EXPECT_FALSE(KeyedUnarchiver::plistWithinBounds(c.data)) << c.what;
+    EXPECT_FALSE(KeyedUnarchiver::fromData(c.data)) << c.what;
+  }
+  for (const QByteArray& fine : {arrayChain(100, 1), arrayChain(12, 2), nestedXml(100),
+                                 sampleArchive(), fixture("good_xml.plist")})
+    EXPECT_TRUE(KeyedUnarchiver::plistWithinBounds(fine));
+}
+
+TEST(KeyedArchive, AnObjectReferencedFromManyPlacesIsDecodedOnce) {
+  // 2^60 paths lead to the leaf; decoding each path anew would never end.
+  const auto top = KeyedUnarchiver::fromData(sharedLists(60));
+  ASSERT_TRUE(top);
+  const auto thing = top->decoderForObject("root", "Thing");
+  ASSERT_TRUE(thing);
+  EXPECT_FALSE(thing->decodeString("items"));
+  QVariant level = thing->decodeObject("items");
+  for (int i = 0; i < 60; ++i) {
+    const QVariantList list = level.toList();
+    ASSERT_EQ(list.size(), 2) << "level " << i;
+    EXPECT_EQ(list[1], list[0]);
+    level = list[0];
+  }
+  EXPECT_EQ(level, QVariant("leaf"));
 }
