@@ -68,11 +68,11 @@ class CLocaleScope {
 };
 
 template <typename T>
-QString cFormat(const std::string& spec, T value) {
-  const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+QString cFormat(const std::string& conversion, T value) {
+  const int size = std::snprintf(nullptr, 0, conversion.c_str(), value);
   if (size < 0) return {};
   std::string out(size_t(size) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), conversion.c_str(), value);
   out.resize(size_t(size));
   return QString::fromLatin1(out);
 }
@@ -119,18 +119,19 @@ std::optional<Conversion> parseConversion(const QString& fmt, qsizetype& pos) {
       break;
     }
   }
-  if (atEnd()) return std::nullopt;
+  // Only ASCII letters convert: a wider character must not pass for the letter of its low byte.
+  if (atEnd() || fmt[pos].unicode() >= 128) return std::nullopt;
   c.type = fmt[pos++];
   return c;
 }
 
-std::string cSpec(const Conversion& c, const char* length, QChar type) {
-  std::string spec = "%" + c.flags.toStdString();
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  spec += length;
-  spec += char(type.unicode());
-  return spec;
+std::string cConversion(const Conversion& c, const char* length, QChar type) {
+  std::string text = "%" + c.flags.toStdString();
+  if (c.width >= 0) text += std::to_string(c.width);
+  if (c.precision >= 0) text += "." + std::to_string(c.precision);
+  text += length;
+  text += char(type.unicode());
+  return text;
 }
 
 std::optional<QString> convert(const Conversion& c, const QVariant& arg) {
@@ -150,7 +151,7 @@ std::optional<QString> convert(const Conversion& c, const QVariant& arg) {
     case 'i': {
       if (kind != Kind::Integer) return std::nullopt;
       const long long value = isUnsignedType(arg) ? (long long)arg.toULongLong() : arg.toLongLong();
-      return cFormat(cSpec(c, "ll", c.type), value);
+      return cFormat(cConversion(c, "ll", c.type), value);
     }
     case 'u':
     case 'x':
@@ -163,7 +164,7 @@ std::optional<QString> convert(const Conversion& c, const QVariant& arg) {
       const bool wide = c.length == "l" || c.length == "ll" || c.length == "q" || c.length == "j" ||
                         c.length == "z" || c.length == "t";
       if (!wide) value = (unsigned int)value;
-      return cFormat(cSpec(c, "ll", c.type), value);
+      return cFormat(cConversion(c, "ll", c.type), value);
     }
     case 'f':
     case 'F':
@@ -174,7 +175,7 @@ std::optional<QString> convert(const Conversion& c, const QVariant& arg) {
     case 'a':
     case 'A': {
       if (kind == Kind::Other) return std::nullopt;
-      return cFormat(cSpec(c, "", c.type), arg.toDouble());
+      return cFormat(cConversion(c, "", c.type), arg.toDouble());
     }
     default:
       return std::nullopt;

@@ -13,8 +13,7 @@ namespace Format {
 // width and precision as in C (at most 1024 each), h hh l ll q j z t L accepted as length
 // modifiers; %% is a percent sign. Numbers always use "." as the decimal point. Answers nullopt
 // when the conversions do not match the arguments (count or kind) or the format is not understood
-// (a
-// "*" width, a positional argument, %s %c %p %n, a lone % at the end), so a bad format is never
+// (a "*" width, a positional argument, %s %c %p %n, a lone % at the end), so a bad format is never
 // applied.
 std::optional<QString> format(const QString& fmt, const QVariantList& args);
 

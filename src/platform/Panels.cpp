@@ -57,7 +57,9 @@ qint64 Panels::runAlert(const AlertRequest& request, QWidget* parent) {
   QList<QPair<QAbstractButton*, qint64>> buttons;
   for (const AlertButton& button : request.buttons) {
     // Every button is an action button so that the order stays the caller's, whatever the style.
-    QPushButton* pushButton = box.addButton(button.title, QMessageBox::ActionRole);
+    // "&" is doubled so that a title shows as it stands instead of marking a shortcut letter.
+    QPushButton* pushButton = box.addButton(QString(button.title).replace('&', QLatin1String("&&")),
+                                            QMessageBox::ActionRole);
     buttons.append({pushButton, button.tag});
     if (button.tag == kCancelTag) box.setEscapeButton(pushButton);
   }

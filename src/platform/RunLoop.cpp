@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "Panels.h"
@@ -24,8 +25,9 @@ bool RunLoop::allows(SourceKind kind) const {
 
 void RunLoop::deliver(SourceKind kind, std::function<void()> event) {
   auto& queue = kind == SourceKind::Device ? m_device : m_command;
-  // An event that overtook those held before it would break their order.
-  if (!queue.empty() || !allows(kind)) {
+  // An event that overtook those held before it would break their order; a command also waits
+  // for the device events held before it, so it sees the device as they leave it.
+  if (!queue.empty() || !allows(kind) || (kind == SourceKind::Command && !m_device.empty())) {
     queue.push_back(std::move(event));
     scheduleDrain();
     return;
@@ -37,6 +39,8 @@ void RunLoop::deliver(SourceKind kind, std::function<void()> event) {
 
 void RunLoop::runDefaultMode(double seconds) {
   using Clock = std::chrono::steady_clock;
+  // NaN and negative lengths run no slice; the cap keeps the end inside the clock's range.
+  seconds = seconds > 0 ? std::min(seconds, 1e9) : 0.0;
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(seconds));
   beginBusy();
@@ -50,8 +54,10 @@ void RunLoop::runDefaultMode(double seconds) {
   // The slice keeps its length whatever arrives meanwhile.
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
-    stop.start(int(std::max<long long>(1, left.count())));
-    loop.exec();
+    stop.start(int(std::clamp<long long>(left.count(), 1, 86400000)));
+    // Clicks and keys wait for the top level, as the platform's default mode leaves them queued:
+    // a command from the window must not start or stop reading in the middle of an exchange.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   endBusy();
 }

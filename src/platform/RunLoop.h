@@ -20,12 +20,13 @@ class RunLoop : public QObject {
   static RunLoop& main();
 
   // Delivers one event of a source: at once when its mode allows, else held and delivered later,
-  // in order of arrival per kind. Device events run in the default mode, also inside a slice;
-  // Command events only at the top level, never inside a slice or a callback that runs a slice;
-  // neither while a ModalSession is open.
+  // in order of arrival per kind, a command after the device events held before it. Device events
+  // run in the default mode, also inside a slice; Command events only at the top level, never
+  // inside a slice or a callback that runs a slice; neither while a ModalSession is open.
   void deliver(SourceKind kind, std::function<void()> event);
 
-  // Runs the default mode for the full `seconds`, even when an event arrives early.
+  // Runs the default mode for the full `seconds`, even when an event arrives early. User input
+  // waits for the top level meanwhile.
   void runDefaultMode(double seconds);
 
   // A ModalSession is open.

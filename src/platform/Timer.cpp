@@ -1,6 +1,7 @@
 #include "Timer.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,6 +12,10 @@ namespace {
 double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// QTimer counts in int milliseconds (about 24 days); a longer wait is taken in steps, as due()
+// re-arms a timer that wakes before its time.
+constexpr double kLongestWaitMs = 86400000.0;
 
 }  // namespace
 
@@ -45,6 +50,8 @@ Timer::Timer(double intervalSeconds, bool repeats, std::function<void()> callbac
 Timer::~Timer() {
   *m_alive = false;
   m_qtimer->disconnect();
+  // A QTimer left to deleteLater still receives the loop's signals until it goes.
+  QObject::disconnect(&RunLoop::main(), nullptr, m_qtimer, nullptr);
   m_qtimer->stop();
   // Qt is still inside this QTimer's timeout when the callback destroys its own timer.
   if (m_running)
@@ -66,8 +73,8 @@ void Timer::fire() {
 
 void Timer::arm() {
   if (!m_valid) return;
-  const double wait = m_nextDue - now();
-  m_qtimer->start(wait <= 0 ? 0 : int(std::ceil(wait * 1000.0)));
+  const double waitMs = std::min(std::ceil((m_nextDue - now()) * 1000.0), kLongestWaitMs);
+  m_qtimer->start(waitMs > 0 ? int(waitMs) : 0);
 }
 
 void Timer::due() {

@@ -74,6 +74,8 @@ TEST(Format, MismatchedFormatIsRefused) {
       {"%*d", {5, 1}, "a width from the arguments"},
       {"%1$@", {QString("a")}, "a positional argument"},
       {"%y", {1}, "an unknown conversion"},
+      {"%\u0164", {1}, "a letter whose low byte is d"},
+      {"%\u0661", {1.0}, "a digit whose low byte is a"},
       {"50%", {}, "a lone percent at the end"},
       {"%l", {1}, "a length modifier alone"},
       {"%99999f", {1.0}, "a width too large"},

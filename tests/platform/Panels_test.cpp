@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "RunLoop.h"
 #include "Timer.h"
@@ -141,6 +142,36 @@ TEST_F(PanelsTest, RealAlertAnswersThePressedButtonsTag) {
   EXPECT_EQ(Panels::main().runAlert(
                 {"m", "i", Panels::AlertStyle::Critical, {{"Continue", -1002}, {"Cancel", -1000}}}),
             -1000);
+
+  // A lone button answers Escape and the window's close too.
+  whenShown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(Panels::main().runAlert({"m", "i", Panels::AlertStyle::Critical, {{"OK", 0}}}), 0);
+  whenShown([](QMessageBox* box) { box->close(); });
+  EXPECT_EQ(Panels::main().runAlert({"m", "i", Panels::AlertStyle::Critical, {{"OK", 7}}}), 7);
+}
+
+TEST_F(PanelsTest, RealAlertShowsButtonsInTheCallersOrderWithTitlesAsTheyStand) {
+  QStringList leftToRight;
+  QKeySequence shortcut;
+  whenShown([&](QMessageBox* box) {
+    QList<QAbstractButton*> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    for (QAbstractButton* button : buttons) leftToRight << button->text();
+    QAbstractButton* amp = buttons.last();
+    shortcut = amp->shortcut();
+    amp->click();
+  });
+  const qint64 tag = Panels::main().runAlert({"m",
+                                              "i",
+                                              Panels::AlertStyle::Informational,
+                                              {{"Cancel", -1000}, {"", 5}, {"Save &Close", 9}}});
+  EXPECT_EQ(tag, 9);
+  ASSERT_EQ(leftToRight.size(), 3);
+  EXPECT_EQ(leftToRight[0], "Cancel");
+  EXPECT_EQ(leftToRight[1], "");
+  // Shown as given: no letter of it becomes a keyboard shortcut.
+  EXPECT_TRUE(shortcut.isEmpty()) << shortcut.toString().toStdString();
 }
 
 TEST_F(PanelsTest, TimersWaitWhileARealAlertIsUp) {

@@ -154,6 +154,29 @@ TEST(RunLoopTimer, CallbackMayStopAndDestroyItsOwnTimer) {
   spinTopLevel(0.1);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(timer, nullptr);
+
+  // A failed reading: the callback stops its timer, then shows an alert while still running.
+  int alerts = 0;
+  timer = Timer::scheduledTimer(0.02, true, [&] {
+    timer.reset();
+    ModalSession alert;
+    ++alerts;
+  });
+  ASSERT_TRUE(spinUntil([&] { return alerts == 1; }));
+  spinTopLevel(0.1);
+  EXPECT_EQ(alerts, 1);
+}
+
+TEST(RunLoopTimer, IntervalLongerThanQtTimersCountArmsQuietly) {
+  static QStringList warnings;
+  warnings.clear();
+  const auto previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+  auto monthly = Timer::scheduledTimer(30 * 86400.0, true, [] {});
+  spinTopLevel(0.05);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(monthly->isValid());
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST(RunLoopSlice, LastsItsFullLengthWithTimersAndDeviceEventsInside) {
@@ -170,6 +193,12 @@ TEST(RunLoopSlice, LastsItsFullLengthWithTimersAndDeviceEventsInside) {
   const auto quiet = Clock::now();
   RunLoop::main().runDefaultMode(0.1);
   EXPECT_GE(secondsSince(quiet), 0.1);
+
+  for (double none : {0.0, -1.0, std::nan("")}) {
+    const auto start = Clock::now();
+    RunLoop::main().runDefaultMode(none);
+    EXPECT_LT(secondsSince(start), 0.05) << none;
+  }
 }
 
 TEST(RunLoopSources, HeldDuringModalSessionThenAllDeliveredInOrder) {
@@ -196,6 +225,20 @@ TEST(RunLoopSources, HeldDuringModalSessionThenAllDeliveredInOrder) {
   ASSERT_TRUE(spinUntil([&] { return log.size() == 7; }));
   EXPECT_EQ(log, (std::vector<std::string>{"d1", "d2", "d3", "d4", "d5", "c1", "c2"}));
   EXPECT_EQ(loop.heldEventCount(), 0);
+}
+
+TEST(RunLoopSources, CommandFollowsTheDeviceEventsHeldBeforeIt) {
+  std::vector<std::string> log;
+  using Kind = RunLoop::SourceKind;
+  {
+    ModalSession session;
+    RunLoop::main().deliver(Kind::Device, [&] { log.push_back("removal"); });
+  }
+  // At the top level with no command waiting, yet the removal came first.
+  RunLoop::main().deliver(Kind::Command, [&] { log.push_back("command"); });
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(spinUntil([&] { return log.size() == 2; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"removal", "command"}));
 }
 
 TEST(RunLoopSources, CommandWaitsForTheTopLevel) {
