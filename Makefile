@@ -11,10 +11,9 @@ all: build
 bootstrap:
 	@bash scripts/bootstrap
 
-$(BUILD)/build.ninja: | bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=$(WERROR)
-
-configure: bootstrap $(BUILD)/build.ninja
+# Configured every time (quick once done), so a change of CI reaches the warning setting.
+configure: bootstrap
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=$(WERROR) > /dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
