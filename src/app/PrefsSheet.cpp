@@ -151,7 +151,7 @@ void PrefsSheet::commit(QLineEdit* field) {
   if (!m_copy) return;
   bool ok = false;
   const double value = QLocale().toDouble(text, &ok);
-  if (ok) {
+  if (ok && field->hasAcceptableInput()) {
     m_copy->setProperty(key.toLatin1(), value);
   } else {
     // A limit has no empty value: the field shows the one it keeps.

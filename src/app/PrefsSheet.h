@@ -42,8 +42,8 @@ class PrefsSheet : public QDialog {
  private:
   void refresh(const QString& key);
   void refreshInterval(const QString& key);
-  // Writes a bound text field's edit to its property; an empty or unreadable limit keeps the
-  // value it had, an emptied interval field takes the controller's nil answer.
+  // Writes a bound text field's edit to its property; a limit that is empty or that its validator
+  // refuses keeps the value it had, an emptied interval field takes the controller's nil answer.
   void commit(QLineEdit* field);
 
   std::unique_ptr<Ui::PrefsSheet> m_ui;

@@ -105,11 +105,11 @@ AEDescriptor VORNStopReading(VORNAppDelegate& delegate, ScriptCommand&) {
   return answer(true);
 }
 
-void returnError(qint32 code, const std::optional<QString>& text) {
-  ScriptCommand* command = ScriptCommand::currentCommand();
-  if (!command) return;
-  command->setScriptErrorNumber(code);
-  if (text) command->setScriptErrorString(QStringLiteral("%1: %2").arg(*text).arg(code));
+void returnError(ScriptCommand& command, qint32 code, const std::optional<QString>& text) {
+  command.setScriptErrorNumber(code);
+  // One pass, so that a '%' in the text is not taken for a placeholder.
+  if (text)
+    command.setScriptErrorString(QStringLiteral("%1: %2").arg(*text, QString::number(code)));
 }
 
 ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnection& connection,

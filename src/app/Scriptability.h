@@ -20,8 +20,8 @@ inline constexpr char kServiceName[] = "org.vorn.Sensor";
 inline constexpr char kObjectPath[] = "/org/vorn/Sensor";
 inline constexpr char kDictionaryPath[] = ":/dbus/org.vorn.Sensor.xml";
 
-// The longest reading interval, in seconds: the reading timer counts its wait in milliseconds in
-// a signed 32-bit number.
+// The longest reading interval, in seconds, for the scripting command and the preferences sheet:
+// what a Qt timer holds in one wait (a signed 32-bit count of milliseconds).
 inline constexpr double kLongestReadInterval = 2147483.0;
 
 // The last reading as a record (the direct parameter: the date pattern of "curd"; empty or
@@ -36,9 +36,9 @@ AEDescriptor VORNStartReading(VORNAppDelegate& delegate, ScriptCommand& command)
 // Stops reading if it runs; NO when the sensor is not connected.
 AEDescriptor VORNStopReading(VORNAppDelegate& delegate, ScriptCommand& command);
 
-// Sets the error of the command being handled: the number, and when a text is given the text
-// "<text>: <code>". Does nothing outside a handler.
-void returnError(qint32 code, const std::optional<QString>& text);
+// Sets the error of the command being handled (a handler passes the command it was given): the
+// number, and when a text is given the text "<text>: <code>".
+void returnError(ScriptCommand& command, qint32 code, const std::optional<QString>& text);
 
 // The service with the five commands bound to the controller, registered on the connection; none
 // (with the reason in *error) when it cannot be offered there.

@@ -268,6 +268,8 @@ class VORNAppDelegate : public QObject {
 
  private:
   void loadPrefsSheet();
+  // Puts the live interval into etHours, etMinutes, etSeconds (and so into duration_field).
+  void showLiveInterval();
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:

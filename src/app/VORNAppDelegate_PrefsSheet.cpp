@@ -71,14 +71,33 @@ void VORNAppDelegate::loadPrefsSheet() {
     connect(radio, &QRadioButton::clicked, this, [this, radio] { ClickUnitsBtn(radio); });
   }
   QComboBox* popUp = ui.prefs_date_popup;
-  connect(popUp, &QComboBox::activated, this, [this, popUp] { clickedPDatePopUp(popUp); });
+  connect(popUp, &QComboBox::activated, this, [this, popUp] {
+    clickedPDatePopUp(popUp);
+    // A pull-down: it keeps showing its title, the field holds the pattern chosen.
+    popUp->setCurrentIndex(0);
+  });
   connect(prefs_date_fmt, &QLineEdit::textEdited, this,
           [this] { controlTextDidChange(prefs_date_fmt); });
   for (QPushButton* button : {ui.ok_btn, ui.cancel_btn}) {
     connect(button, &QPushButton::clicked, this, [this, button] { DismissPrefsPanel(button); });
   }
-  connect(m_prefsSheet, &QDialog::finished, this,
-          [this](int result) { didEndPrefsPanel(m_prefsSheet, result, nullptr); });
+  connect(m_prefsSheet, &QDialog::finished, this, [this](int result) {
+    // Not committed: the main window's interval text, which follows the edited parts, shows the
+    // interval in force again. First, since the observer enables the controls that the start-up
+    // delay of the end disables.
+    if (result != QDialog::Accepted) showLiveInterval();
+    didEndPrefsPanel(m_prefsSheet, result, nullptr);
+  });
+}
+
+void VORNAppDelegate::showLiveInterval() {
+  qint64 hours = 0;
+  qint64 minutes = 0;
+  qint64 seconds = 0;
+  ReadIntervalAsTime(hours, minutes, seconds);
+  setEtHours(hours);
+  setEtMinutes(minutes);
+  setEtSeconds(seconds);
 }
 
 void VORNAppDelegate::ShowPrefsPanel(QObject* sender) {
@@ -105,13 +124,7 @@ void VORNAppDelegate::initPrefsPanel() {
 
 void VORNAppDelegate::setUnboundPrefs() {
   if (duration_field) duration_field->setText(DisplayStringForInterval());
-  qint64 hours = 0;
-  qint64 minutes = 0;
-  qint64 seconds = 0;
-  ReadIntervalAsTime(hours, minutes, seconds);
-  setEtHours(hours);
-  setEtMinutes(minutes);
-  setEtSeconds(seconds);
+  showLiveInterval();
   setFileRecordSepRadio();
   setFileFieldSepRadio();
   prefs_name_field->setText(prefsCpy->VORNName());
@@ -263,11 +276,12 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
     if (!CheckRecordingState()) return;
     prefs->cpyPreferences(*prefsCpy);
     prefs->setALRM_last(QDateTime());
-    // Beyond the longest interval the reading timer can count, its wait would overflow.
+    // Longer than a Qt timer holds in one wait: clamped, as the scripting command's interval is.
     const double total =
         double(etHours()) * 3600.0 + double(etMinutes()) * 60.0 + double(etSeconds());
     if (total > ZRKscriptability::kLongestReadInterval) {
       setReadIntervalFromTime(0, 0, qint64(ZRKscriptability::kLongestReadInterval));
+      showLiveInterval();
     } else {
       setReadIntervalFromTime(etHours(), etMinutes(), etSeconds());
     }

@@ -148,10 +148,13 @@ std::optional<T> floatOf(const Number& n) {
       value = n.r;
       break;
   }
-  const T result = T(value);
-  // A finite value too large for the target does not coerce; NaN and infinities pass as they are.
-  if (std::isfinite(value) && !std::isfinite(result)) return std::nullopt;
-  return result;
+  // A finite value too large for the target does not coerce (converting it would be undefined);
+  // NaN and infinities pass as they are.
+  if (std::isfinite(value) &&
+      std::fabs(value) > static_cast<long double>(std::numeric_limits<T>::max())) {
+    return std::nullopt;
+  }
+  return T(value);
 }
 
 template <typename T>

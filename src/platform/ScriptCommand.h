@@ -5,7 +5,7 @@
 #include "AEDescriptor.h"
 
 // One incoming scripting command as its handler sees it: the direct parameter and the error the
-// handler may set. While a handler runs, its command is the current one (CurrentScope).
+// handler may set. The handler is given its command; there is no global current command.
 class ScriptCommand {
  public:
   ScriptCommand(const QString& commandName, const AEDescriptor& directParameter);
@@ -23,21 +23,6 @@ class ScriptCommand {
   bool hasError() const { return m_errorNumber != 0 || !m_errorString.isEmpty(); }
   // The error's message: the text, or the number when no text was set.
   QString errorMessage() const;
-
-  // The command being handled, or none outside a handler.
-  static ScriptCommand* currentCommand();
-
-  // Makes a command current for its lifetime (RAII); scopes nest.
-  class CurrentScope {
-   public:
-    explicit CurrentScope(ScriptCommand& command);
-    ~CurrentScope();
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
-
-   private:
-    ScriptCommand* m_previous;
-  };
 
  private:
   QString m_commandName;

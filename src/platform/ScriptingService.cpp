@@ -135,11 +135,7 @@ void ScriptingService::run(const QDBusMessage& call, const QDBusConnection& conn
   }
 
   ScriptCommand command(method->name, direct);
-  AEDescriptor result;
-  {
-    ScriptCommand::CurrentScope current(command);
-    result = (*handler)(command);
-  }
+  const AEDescriptor result = (*handler)(command);
   if (command.hasError()) {
     answer(call.createErrorReply(errorName(), command.errorMessage()));
     return;

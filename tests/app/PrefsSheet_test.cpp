@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "Dates.h"
@@ -185,6 +186,56 @@ TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
   EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
 }
 
+TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
+  sensor->plugIn();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  const QString path = controller->myPrefsPath();
+  // Each way of leaving without OK: the Cancel button, Escape, closing the sheet.
+  const std::function<void()> leaveWithout[] = {
+      [this] { cancel(); },
+      [this] { QTest::keyClick(controller->PreferencesPanel, Qt::Key_Escape); },
+      [this] { controller->PreferencesPanel->close(); },
+  };
+  for (const auto& leaveSheet : leaveWithout) {
+    controller->StartVORNTimer(nullptr);
+    ASSERT_TRUE(controller->VORNTimerStarted());
+    QFile::remove(path);
+    open();
+    type(ui().prefs_name_field, "Cellar");
+    type(ui().etminute_field, "9");
+    ui().prefs_disp_degf->click();
+    leaveSheet();
+    EXPECT_FALSE(controller->editingPrefs);
+    EXPECT_FALSE(controller->PreferencesPanel->isVisible());
+    EXPECT_EQ(controller->prefs->VORNName(), "VORNName");
+    EXPECT_EQ(controller->prefs->readInterval(), 15.0);
+    EXPECT_TRUE(controller->prefs->displayC());
+    EXPECT_FALSE(QFile::exists(path)) << "nothing is saved";
+    // The main window shows the interval in force again, not the edited one.
+    EXPECT_EQ(controller->etMinutes(), 0);
+    EXPECT_EQ(controller->duration_field->text(), controller->DisplayStringForInterval());
+    // Reading ran at opening: it resumes through the start-up delay.
+    EXPECT_TRUE(controller->m_StartupVORNTimer);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
+    controller->PauseVORNTimer();
+  }
+}
+
+TEST_F(PrefsSheetTest, ASecondOpeningOnlyRaisesTheSheet) {
+  sensor->plugIn();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->StartVORNTimer(nullptr);
+  open();
+  type(ui().prefs_name_field, "Cellar");
+  // Reading is paused now; a second opening must not forget that it ran, nor drop the edits.
+  controller->ShowPrefsPanel(nullptr);
+  EXPECT_TRUE(controller->prefs->running());
+  EXPECT_EQ(ui().prefs_name_field->text(), "Cellar");
+  ok();
+  EXPECT_EQ(controller->prefs->VORNName(), "Cellar");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
+}
+
 TEST_F(PrefsSheetTest, IntervalFields) {
   struct Case {
     const char* name;
@@ -208,6 +259,11 @@ TEST_F(PrefsSheetTest, IntervalFields) {
     ok();
     EXPECT_EQ(controller->prefs->readInterval(), c.committed) << c.name;
   }
+  // A clamped interval shows as the interval in force in the main window.
+  EXPECT_EQ(controller->etHours(), 596);
+  EXPECT_EQ(controller->etMinutes(), 31);
+  EXPECT_EQ(controller->etSeconds(), 23);
+  EXPECT_EQ(controller->duration_field->text(), controller->DisplayStringForInterval());
   // Emptying a field takes effect when its editing ends.
   open();
   type(ui().etsecond_field, "");
@@ -328,6 +384,9 @@ TEST_F(PrefsSheetTest, DatePopUpItems) {
   emit popUp->activated(9);
   const QDateTime after = QDateTime::currentDateTime();
   EXPECT_EQ(ui().prefs_date_fmt->text(), "EEEE MMMM d, yyyy hh:mm:ss a");
+  EXPECT_TRUE(ui().prefs_date_fmt->hasSelectedText());
+  // Like a pull-down, it goes back to its title.
+  EXPECT_EQ(popUp->currentIndex(), 0);
   const QString example = ui().prefs_date_exmpl->text();
   EXPECT_TRUE(
       example == VORNAppDelegate::calculateDateString(before, "EEEE MMMM d, yyyy hh:mm:ss a") ||
@@ -392,6 +451,12 @@ TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
   EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
   type(ui().ALRM_lorelh, "1a5");
   EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
+  // Beyond what the field's validator takes, the limit stays.
+  ui().ALRM_lorelh->setText("5000000000");
+  ui().ALRM_lorelh->setModified(true);
+  leave(ui().ALRM_lorelh);
+  EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
+  EXPECT_EQ(ui().ALRM_lorelh->text(), "15");
   EXPECT_FALSE(controller->prefs->ALRM_active());
   // A value still being typed at OK counts.
   ui().ALRM_hitemp->selectAll();

@@ -434,7 +434,7 @@ class ScriptingTransport : public ::testing::Test {
     const auto dictionary = ScriptDictionary::fromXml(R"(<node>
       <interface name="org.vorn.Test">
         <method name="Echo"><arg type="a{sv}" direction="in"/><arg type="v" direction="out"/></method>
-        <method name="Fail"><arg type="b" direction="in"/><arg type="b" direction="out"/></method>
+        <method name="Fail"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
       </interface></node>)");
     ASSERT_TRUE(dictionary);
     service = std::make_unique<ScriptingService>("org.vorn.Test", "/test", *dictionary);
@@ -444,11 +444,9 @@ class ScriptingTransport : public ::testing::Test {
       return received;
     });
     service->setHandler("Fail", [](ScriptCommand& command) {
-      if (command.directParameter().booleanValue()) {
-        ZRKscriptability::returnError(-1708, QStringLiteral("no such reading"));
-      } else {
-        ZRKscriptability::returnError(-1708, std::nullopt);
-      }
+      const QString text = command.directParameter().stringValue().value_or(QString());
+      ZRKscriptability::returnError(command, -1708,
+                                    text == u"none" ? std::nullopt : std::optional<QString>(text));
       return AEDescriptor::descriptorWithBoolean(true);
     });
     ASSERT_TRUE(service->registerOn(QDBusConnection::sessionBus()))
@@ -545,18 +543,21 @@ TEST_F(ScriptingTransport, WrongNestedTypesAreRefused) {
 
 TEST_F(ScriptingTransport, ErrorsSetOnTheCommandGoBackAsTheInterfacesError) {
   struct Case {
-    bool withText;
+    const char* text;  // "none": no text
     const char* message;
   };
-  for (const Case& c : {Case{true, "no such reading: -1708"}, Case{false, "-1708"}}) {
+  const Case cases[] = {
+      {"no such reading", "no such reading: -1708"},
+      {"none", "-1708"},
+      // A '%' in the text is no placeholder.
+      {"50%2 done", "50%2 done: -1708"},
+  };
+  for (const Case& c : cases) {
     const QDBusMessage reply =
-        call("Fail", {c.withText}, "org.vorn.Test", "/test", "org.vorn.Test");
-    EXPECT_EQ(reply.errorName(), "org.vorn.Test.Error");
-    EXPECT_EQ(reply.errorMessage(), c.message);
+        call("Fail", {QString::fromUtf8(c.text)}, "org.vorn.Test", "/test", "org.vorn.Test");
+    EXPECT_EQ(reply.errorName(), "org.vorn.Test.Error") << c.text;
+    EXPECT_EQ(reply.errorMessage(), c.message) << c.text;
   }
-  // Outside a handler there is no command to take the error.
-  ZRKscriptability::returnError(1, QStringLiteral("x"));
-  EXPECT_EQ(ScriptCommand::currentCommand(), nullptr);
 }
 
 }  // namespace
