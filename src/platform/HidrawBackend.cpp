@@ -9,6 +9,7 @@
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -38,13 +39,21 @@ HidrawBackend::~HidrawBackend() {
 }
 
 std::optional<std::pair<int32_t, int32_t>> HidrawBackend::parseHidId(const QString& hidId) {
+  // The kernel writes "%04X:%08X:%08X". Anything else (signs, spaces, "0x", extra fields) is not
+  // of its making, and the node's own ioctl is asked instead.
   const QStringList parts = hidId.split(QLatin1Char(':'));
   if (parts.size() != 3) return std::nullopt;
-  bool vendorOk = false;
-  bool productOk = false;
-  const uint vendor = parts[1].toUInt(&vendorOk, 16);
-  const uint product = parts[2].toUInt(&productOk, 16);
-  if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
+  const auto isHex = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+  };
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part.size() > 8 || !std::all_of(part.cbegin(), part.cend(), isHex))
+      return std::nullopt;
+  }
+  const uint vendor = parts[1].toUInt(nullptr, 16);
+  const uint product = parts[2].toUInt(nullptr, 16);
+  if (vendor > 0xFFFF || product > 0xFFFF) return std::nullopt;
   return std::make_pair(int32_t(vendor), int32_t(product));
 }
 

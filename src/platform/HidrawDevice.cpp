@@ -78,7 +78,7 @@ void HidrawDevice::close() {
 
 int HidrawDevice::setReport(HidReportType type, uint8_t reportID, const uint8_t* bytes,
                             qsizetype length) {
-  if (type != HidReportType::Output) return EINVAL;
+  if (type != HidReportType::Output || length < 0 || (length > 0 && !bytes)) return EINVAL;
   if (!isOpen()) return ENODEV;
   std::vector<uint8_t> message(size_t(length) + 1);
   message[0] = reportID;

@@ -26,7 +26,8 @@ int SimulatedHidDevice::open(bool exclusive) {
 
 int SimulatedHidDevice::setReport(HidReportType type, uint8_t reportID, const uint8_t* bytes,
                                   qsizetype length) {
-  if (type != HidReportType::Output) return EINVAL;
+  // A negative length would make QByteArray read up to a NUL byte.
+  if (type != HidReportType::Output || length < 0 || (length > 0 && !bytes)) return EINVAL;
   if (!m_open || !m_present || !m_bus) return ENODEV;
   return m_bus->receive(m_number, reportID,
                         QByteArray(reinterpret_cast<const char*>(bytes), length));

@@ -258,6 +258,56 @@ TEST_F(DeviceExchange, UnansweredTemperatureEndsWithThreeAfterTheFullWait) {
   EXPECT_EQ(sim->sentReports().size(), 3);  // the humidity request was never sent
 }
 
+TEST_F(DeviceExchange, UnansweredHumidityKeepsTheNewTemperatureWithThePreviousHumidity) {
+  sim->plugIn();
+  launch();
+  goodReading(7000, 1400);
+  const VORNData before = reading();
+  sim->setRawTemperature(6500);
+  // The sensor falls silent once the temperature answer has come.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (vorn->waitingOn() == 2) sim->setAnswering(false);
+  });
+  watch.start(0);
+  QElapsedTimer clock;
+  clock.start();
+  controller->ReadVORNAsynch();
+  EXPECT_GE(clock.elapsed(), qint64(101 * kSlice * 1000) - 1);
+  EXPECT_EQ(reading().readerror(), 3);
+  EXPECT_EQ(vorn->waitingOn(), 2);
+  EXPECT_EQ(QString::number(reading().currTempC(), 'g', 6), "23.8889");
+  EXPECT_GT(reading().currDate(), before.currDate());
+  EXPECT_EQ(reading().currRH(), before.currRH());
+  EXPECT_EQ(reading().currDPC(), before.currDPC());
+  EXPECT_EQ(reading().currDPF(), before.currDPF());
+}
+
+TEST_F(DeviceExchange, LateAnswerToAnAbandonedRequestChangesNoValue) {
+  const int unit = sim->plugIn();
+  launch();
+  goodReading(7000, 1400);
+  const VORNData before = reading();
+  sim->setAnswering(false);
+  controller->ReadVORNAsynch();
+  ASSERT_EQ(reading().readerror(), 3);
+  // The reset that follows a failed reading awaits its own answer; the late temperature answer
+  // arriving meanwhile ends that wait but is not converted.
+  QTimer::singleShot(10, [&] { sim->sendInputReport(unit, QByteArray("\x19\x64", 2)); });
+  controller->ResetVORNAsynch();
+  EXPECT_EQ(reading().readerror(), 0);
+  EXPECT_EQ(vorn->waitingOn(), 3);
+  // Once the reading timer has stopped nothing is awaited, and a late humidity answer is dropped.
+  vorn->setWaitingOn(0);
+  vorn->setGotData(false);
+  sim->sendInputReport(unit, QByteArray("\x05\xDC", 2));
+  settle();
+  EXPECT_FALSE(vorn->gotData());
+  EXPECT_EQ(reading().currTempC(), before.currTempC());
+  EXPECT_EQ(reading().currRH(), before.currRH());
+  EXPECT_EQ(reading().currDate(), before.currDate());
+}
+
 TEST_F(DeviceExchange, RefusedRequests) {
   sim->plugIn();
   launch();

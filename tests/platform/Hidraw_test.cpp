@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
@@ -11,6 +12,22 @@
 #include "HidrawDevice.h"
 
 namespace {
+
+// CPU time this thread has used, in milliseconds.
+qint64 cpuMs() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  const auto ms = [](const timeval& t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Waits `ms` on the event loop and answers whether the loop stayed mostly idle: a descriptor whose
+// watch kept firing would use about the whole time.
+bool idleWhileWaiting(int ms) {
+  const qint64 before = cpuMs();
+  QTest::qWait(ms);
+  return cpuMs() - before < ms / 2;
+}
 
 // One end of a SOCK_SEQPACKET pair stands in for the hidraw node: one report per read().
 class HidrawNode : public ::testing::Test {
@@ -68,6 +85,9 @@ TEST_F(HidrawNode, OutputReportIsTheReportIdFollowedByTheBytes) {
   }
   const uint8_t bytes[2] = {0, 0};
   EXPECT_EQ(device.setReport(HidReportType::Feature, 0, bytes, 2), EINVAL);
+  EXPECT_EQ(device.setReport(HidReportType::Output, 0, bytes, -1), EINVAL);
+  EXPECT_EQ(device.setReport(HidReportType::Output, 0, nullptr, 2), EINVAL);
+  EXPECT_TRUE(readPeer().isEmpty());
 }
 
 TEST_F(HidrawNode, InputReportsLandInTheStorageInOrder) {
@@ -82,15 +102,29 @@ TEST_F(HidrawNode, InputReportsLandInTheStorageInOrder) {
 }
 
 TEST_F(HidrawNode, NodeGoneAndClosedDevice) {
+  writePeer(QByteArray("\x19\x64", 2));
   ::close(peer);
   peer = -1;
-  QTest::qWait(20);  // the end of the node disables its watch instead of spinning
-  EXPECT_TRUE(reports.isEmpty());
+  // The report read before the end still arrives; the end disables the watch instead of spinning.
+  EXPECT_TRUE(idleWhileWaiting(300));
+  EXPECT_EQ(reports, QList<QByteArray>({QByteArray("\x19\x64", 2)}));
   const uint8_t bytes[2] = {0, 0};
   EXPECT_NE(device.setReport(HidReportType::Output, 0, bytes, 2), 0);
   device.close();
   EXPECT_FALSE(device.isOpen());
   EXPECT_EQ(device.setReport(HidReportType::Output, 0, bytes, 2), ENODEV);
+}
+
+TEST(Hidraw, ReadErrorOnTheNodeStopsItsWatch) {
+  // A directory is always readable and every read() fails, as a node whose device has gone.
+  QTemporaryDir dir;
+  const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  HidrawDevice device("/dev/hidraw-test", 0x0C70, 0x0750);
+  ASSERT_EQ(device.openDescriptor(fd, false), 0);
+  EXPECT_TRUE(idleWhileWaiting(300));
+  EXPECT_TRUE(device.isOpen());  // closing stays the removal's job
+  device.close();
 }
 
 TEST(Hidraw, ExclusiveOpenRefusesASecondOpenOfTheNode) {
@@ -131,9 +165,19 @@ TEST(Hidraw, HidIdParsing) {
   const QList<Case> cases = {
       {"0003:00000C70:00000750", std::make_pair(3184, 1872)},
       {"0005:0000046D:0000B33D", std::make_pair(0x046D, 0xB33D)},
+      {"0003:0c70:750", std::make_pair(3184, 1872)},
       {"0003:00000C70", std::nullopt},
+      {"0003:00000C70:00000750:0001", std::nullopt},
       {"0003:zz:0750", std::nullopt},
       {"0003:00010000:0750", std::nullopt},
+      {"0003:000000000C70:0750", std::nullopt},
+      {"0003::0750", std::nullopt},
+      {"xx:0C70:0750", std::nullopt},
+      {"0003:0x0C70:0750", std::nullopt},
+      {"0003:+C70:0750", std::nullopt},
+      {"0003: C70:0750", std::nullopt},
+      {"0003:0C70:0750\n", std::nullopt},
+      {"0003:\u0661\u0662:0750", std::nullopt},  // digits, but not ASCII ones
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(HidrawBackend::parseHidId(c.text), c.ids) << c.text;
@@ -147,7 +191,8 @@ TEST(Hidraw, StartsWithoutErrorWhereverItRuns) {
     EXPECT_TRUE(device->getProperty("VendorID").isValid());
     EXPECT_TRUE(device->getProperty("ProductID").isValid());
   }
-  QTest::qWait(10);
+  // The idle hot-plug monitor costs nothing: no polling.
+  EXPECT_TRUE(idleWhileWaiting(300));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,7 @@ TEST_F(SimulatedBus, AnswersArriveThroughTheLoopAfterTheDelay) {
   sim->setRequestRefused(0x01, true);
   EXPECT_NE(device->setReport(HidReportType::Output, 0, getRH, 2), 0);
   sim->setRequestRefused(0x01, false);
+  EXPECT_EQ(device->setReport(HidReportType::Output, 0, getRH, -1), EINVAL);
   sim->setAnswering(false);
   EXPECT_EQ(device->setReport(HidReportType::Output, 0, getRH, 2), 0);
   spin(60);
