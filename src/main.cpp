@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "RunLoop.h"
 #include "UserLocale.h"
 #include "VORNAppDelegate.h"
 #include "VORNPrefs.h"
@@ -45,7 +47,15 @@ void quitOnTerminationSignals(QCoreApplication& app) {
     signalfd_siginfo info;
     while (read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
     }
-    QCoreApplication::quit();
+    // After a quit every nested loop returns at once, so a reading caught in its wait would spin
+    // through it without the sensor's answers and reset the sensor: the quit waits for the top
+    // level of the loop. An open alert or panel is answered as cancelled rather than left to wait
+    // for a person who is logging out.
+    RunLoop::main().deliver(RunLoop::SourceKind::Command, [] { QCoreApplication::quit(); });
+    if (RunLoop::main().isModal()) {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    }
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "HidManager.h"
 #include "Timer.h"
@@ -73,6 +74,13 @@ void VORNAppDelegate::loadInterface() {
   prefs_menu = ui.prefs_menu;
   duration_field = ui.duration_field;
 
+  // The label columns of the three groups line up.
+  QLabel* const labels[] = {ui.tempLabel, ui.dewLabel,      ui.rhLabel,  ui.dateLabel,
+                            ui.statLabel, ui.durationLabel, ui.fileLabel};
+  int labelWidth = 0;
+  for (const QLabel* label : labels) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(labelWidth);
+
   const Ui::MiniWindow& mini = *m_miniUi;
   temp_field = mini.temp_field;
   dpt_field = mini.dpt_field;
@@ -80,6 +88,10 @@ void VORNAppDelegate::loadInterface() {
   dpt_field_s = mini.dpt_field_s;
   rhm_field = mini.rhm_field;
   mini_btn = mini.mini_btn;
+
+  // Room for a value's widest form, so the mini window does not change size as the values do.
+  for (QLabel* value : {mini.temp_field, mini.dpt_field, mini.rhm_field})
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("188.8")));
 
   // The unit labels stay readable on the mini window's black.
   for (QLabel* label : {mini.temp_field_s, mini.dpt_field_s, mini.rhm_field_s}) {

@@ -1,7 +1,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -210,12 +209,8 @@ void VORNAppDelegate::ColorDisplayFields(const QColor& normal, const QColor& bac
 
 bool VORNAppDelegate::badgeFilePath(const QString& name, const std::optional<QString>& folderName,
                                     QString& fullpath) const {
-  QString folder = folderName.value_or(QString());
-  while (folder.endsWith('/')) folder.chop(1);
-  const QString directory = folder.isEmpty() ? QStringLiteral(":/") : ":/" + folder + "/";
-  for (const QString& path : Resources::pathsForResourcesOfType("png", folder)) {
-    // The platform lists one folder, not the folders below it.
-    if (path.left(path.lastIndexOf('/') + 1) != directory) continue;
+  for (const QString& path :
+       Resources::pathsForResourcesOfType(QStringLiteral("png"), folderName.value_or(QString()))) {
     if (QFileInfo(path).completeBaseName() == name) {
       fullpath = path;
       return true;

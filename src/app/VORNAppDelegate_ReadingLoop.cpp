@@ -17,18 +17,17 @@ namespace {
 constexpr double kStartupDelaySeconds = 4.0;
 constexpr double kMinimumInterval = 5.0;
 
-// Whole-number products in 64 bits, the sum in double, as the interval arithmetic is defined;
-// parts too large for 64 bits are taken in double instead of overflowing.
+// A whole-number product in 64 bits, as the interval arithmetic is defined; one too large for 64
+// bits is taken in double instead of overflowing.
+double product(qint64 value, qint64 factor) {
+  qint64 result = 0;
+  return __builtin_mul_overflow(value, factor, &result) ? double(value) * double(factor)
+                                                        : double(result);
+}
+
+// The sums are taken in double.
 double totalSeconds(qint64 h, qint64 m, qint64 s) {
-  qint64 hours = 0;
-  qint64 minutes = 0;
-  qint64 minutesAndSeconds = 0;
-  const double hoursPart =
-      __builtin_mul_overflow(h, qint64(3600), &hours) ? double(h) * 3600.0 : double(hours);
-  if (__builtin_mul_overflow(m, qint64(60), &minutes) ||
-      __builtin_add_overflow(minutes, s, &minutesAndSeconds))
-    return hoursPart + (double(m) * 60.0 + double(s));
-  return hoursPart + double(minutesAndSeconds);
+  return product(h, 3600) + (product(m, 60) + double(s));
 }
 
 // round() of a double into a 64-bit integer, saturated where the double does not fit.

@@ -15,15 +15,8 @@
 #include "VORNDevice.h"
 #include "VORNPrefs.h"
 
-namespace {
-
-// The platform's code of the user's library folder.
-constexpr int kLibraryFolder = 5;
-
-}  // namespace
-
 QString VORNAppDelegate::myPrefsPath() const {
-  return KTStrLib::systemPathToDirectory(StandardFolders::temporary(), kLibraryFolder,
+  return KTStrLib::systemPathToDirectory(StandardFolders::temporary(), StandardFolders::kLibrary,
                                          QStringLiteral("Preferences/MacVORN_preferences.plist"));
 }
 
@@ -85,13 +78,9 @@ void VORNAppDelegate::applicationDidFinishLaunching() {
   ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
 
   // The interval text before the preferences sheet first fills it: the live interval.
-  qint64 hours = 0;
-  qint64 minutes = 0;
-  qint64 seconds = 0;
-  ReadIntervalAsTime(hours, minutes, seconds);
-  setEtHours(hours);
-  setEtMinutes(minutes);
-  setEtSeconds(seconds);
+  showLiveInterval();
+  // The pause/resume button has no title; without its image it would stand empty until the first
+  // pause.
   updatePauseImage();
 }
 

@@ -52,14 +52,20 @@ void adjustHeight(QWidget* button, double heightChange, double widthChange) {
   const double height = std::max(0.0, frame.height() + heightChange);
   const QRect grown(int(std::lround(x)), int(std::lround(y)), int(std::lround(width)),
                     int(std::lround(height)));
-  // A layout would undo a bare geometry change at its next pass; the size constraints hold.
+  // A layout would undo a bare geometry change at its next pass; the size constraints hold. The
+  // layout may not have placed the button yet, so the change applies to the size it will give it
+  // (a size fixed by an earlier change, else the natural one).
   if (isPlacedByLayout(button)) {
     if (heightChange != 0.0) {
-      const int base = std::max(button->sizeHint().height(), button->minimumHeight());
+      const int base = button->minimumHeight() == button->maximumHeight()
+                           ? button->minimumHeight()
+                           : std::max(button->sizeHint().height(), button->minimumHeight());
       button->setFixedHeight(std::max(0, int(std::lround(base + heightChange))));
     }
     if (widthChange != 0.0) {
-      const int base = std::max(button->sizeHint().width(), button->minimumWidth());
+      const int base = button->minimumWidth() == button->maximumWidth()
+                           ? button->minimumWidth()
+                           : std::max(button->sizeHint().width(), button->minimumWidth());
       button->setFixedWidth(std::max(0, int(std::lround(base + widthChange))));
     }
   }

@@ -105,6 +105,27 @@ TEST_F(Harness, RecordsTheSimulatedReadingsAndResumesAfterARestart) {
   EXPECT_EQ(both.last().split('\t').value(1), "23.8889");
 }
 
+TEST_F(Harness, ATerminationSignalDuringAReadingLetsItFinishAndQuitsAtOnce) {
+  storeRecordingPrefs();
+  start({});
+  // Each line is appended as its reading ends; the next reading runs from about 0.8 s to 1.0 s
+  // later (one second apart, two 0.1 s waits each), so the signal lands inside it.
+  ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
+  const int lines = int(dataLines().size());
+  ASSERT_TRUE(waitFor([&] { return int(dataLines().size()) > lines; }, 3000));
+  wait(880);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(endWith(SIGTERM));
+  EXPECT_LT(clock.elapsed(), 3000);
+  // The reading that was caught ended normally: no failed line, no reset.
+  const QStringList last = dataLines();
+  EXPECT_EQ(last.last().split('\t').value(1), "23.8889");
+  bool loaded = false;
+  EXPECT_EQ(VORNPrefs::initFromFile(prefsPath(), &loaded)->readInterval(), 1.0);
+  EXPECT_TRUE(loaded);
+}
+
 TEST_F(Harness, UnplugEndsRecordingAndTheBookmarkStaysForTheNextLaunch) {
   storeRecordingPrefs();
   start({"--unplug-at", "5.5"});

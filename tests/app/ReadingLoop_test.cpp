@@ -1,4 +1,7 @@
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <limits>
 
 #include "ControllerFixture.h"
 #include "Timer.h"
@@ -269,6 +272,25 @@ TEST_F(ReadingLoop, UnplugWhileReadingStopsAndReportsTheDisconnection) {
   EXPECT_TRUE(prefs().ALRM_last().isValid());
 }
 
+TEST_F(ReadingLoop, SensorRemovedDuringAReadingFailsItAndTheResetShowsTheAlert) {
+  launchConnected();
+  sensor->setAnswering(false);
+  QTimer::singleShot(50, [&] { sensor->unplug(unit); });
+  controller->StartVORNTimer(nullptr);
+  EXPECT_FALSE(vorn().connected());
+  EXPECT_EQ(vorn().readData().readerror(), 2);  // the reset's verdict
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].message, tr("reset_notice"));
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_FALSE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_disconnected"));
+  EXPECT_FALSE(controller->start_stop_btn->isEnabled());
+  // Nothing runs afterwards.
+  spin(300);
+  EXPECT_EQ(sent(0x03), 0);
+  EXPECT_EQ(alerts.size(), 1u);
+}
+
 struct IntervalCase {
   qint64 h, m, s;
   double interval;
@@ -298,6 +320,33 @@ TEST_F(ReadingLoop, IntervalFromTheSheetsPartsAndItsText) {
     EXPECT_EQ(controller->DisplayStringForInterval(), c.text);
     EXPECT_EQ(controller->duration_field->text(), c.text);
   }
+}
+
+TEST_F(ReadingLoop, SheetValuesBeyondTheRangeOfTheArithmeticStayDefined) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  // Negative parts fall under the minimum; products too large for 64 bits are taken in double.
+  controller->setReadIntervalFromTime(0, 1, -70);
+  EXPECT_EQ(prefs().readInterval(), 5.0);
+  controller->setReadIntervalFromTime(kMax, 0, 0);
+  EXPECT_EQ(prefs().readInterval(), double(kMax) * 3600.0);
+  controller->setReadIntervalFromTime(0, kMax, kMax);
+  EXPECT_EQ(prefs().readInterval(), double(kMax) * 60.0 + double(kMax));
+
+  controller->setEtHours(0);
+  controller->setEtMinutes(-3);
+  controller->setEtSeconds(0);
+  EXPECT_EQ(controller->DisplayStringForInterval(), tr("pref_seconds").replace("%ld", "5"));
+  controller->setEtHours(kMax);
+  const QString huge = controller->DisplayStringForInterval();
+  EXPECT_TRUE(huge.startsWith(tr("pref_hours").replace("%ld", QString::number(kMax / 3600))))
+      << huge.toStdString();
+
+  qint64 h = 0, m = 0, s = 0;
+  prefs().setReadInterval(1e300);
+  EXPECT_EQ(controller->ReadIntervalAsTime(h, m, s), kMax);
+  EXPECT_EQ(h, kMax / 3600);
 }
 
 TEST_F(ReadingLoop, IntervalSplitsIntoRoundedParts) {

@@ -33,7 +33,6 @@ TEST(Alerts, ThirdButtonStandsSecondWhenTheSecondIsNone) {
   pressWhenShown("C", &titles);
   EXPECT_EQ(
       myShowAlert("Message", "Info", KTStrLib::kAlertCritical, "A", std::nullopt, "C", 1, 2, 3), 3);
-  titles.sort();
   EXPECT_EQ(titles, (QStringList{"A", "C"}));
 }
 
@@ -97,6 +96,12 @@ TEST(Alerts, ButtonInALayoutKeepsItsNewHeight) {
   window.show();
   QApplication::processEvents();
   EXPECT_EQ(button->height(), natural + 8);
+
+  // Later changes start from the size the earlier ones left, also below the natural one.
+  KTVStrLib::adjustHeight(button, -12.0, 0.0);
+  KTVStrLib::adjustHeight(button, 2.0, 0.0);
+  QApplication::processEvents();
+  EXPECT_EQ(button->height(), natural - 2);
 }
 
 TEST(Alerts, ShiftTestLooksAtShiftAlone) {
