@@ -1,4 +1,5 @@
 #include "Dates.h"
+#include "FakeSendmail.h"
 #include "Format.h"
 #include "Localization.h"
 #include "VORNData.h"
@@ -14,43 +15,6 @@
 #include <functional>
 
 namespace {
-
-// A fixture script from tests/data/mail installed as `sendmail` first on PATH for the test's life.
-class FakeSendmail {
- public:
-  explicit FakeSendmail(const QString& fixture) : m_oldPath(qgetenv("PATH")) {
-    const QString target = m_dir.filePath(QStringLiteral("sendmail"));
-    QFile::copy(QStringLiteral(VORN_TEST_DATA "/mail/") + fixture, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
-  }
-  ~FakeSendmail() { qputenv("PATH", m_oldPath); }
-
-  bool ran() const { return QFile::exists(m_dir.filePath(QStringLiteral("argv"))); }
-  QStringList argv() const {
-    QStringList args = QString::fromUtf8(read(QStringLiteral("argv"))).split(QChar(u'\0'));
-    args.removeLast();
-    return args;
-  }
-  QByteArray header(const QByteArray& name) const {
-    const QByteArray mail = read(QStringLiteral("stdin"));
-    for (const QByteArray& line : mail.left(mail.indexOf("\n\n")).split('\n'))
-      if (line.startsWith(name + ": ")) return line.mid(name.size() + 2);
-    return {};
-  }
-  QString body() const {
-    const QByteArray mail = read(QStringLiteral("stdin"));
-    return QString::fromUtf8(mail.mid(mail.indexOf("\n\n") + 2));
-  }
-
- private:
-  QByteArray read(const QString& name) const {
-    QFile file(m_dir.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  QTemporaryDir m_dir;
-  QByteArray m_oldPath;
-};
 
 const double kNaN = std::nan("");
 

@@ -1,4 +1,5 @@
 #include "MailScript.h"
+#include "FakeSendmail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,28 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A fixture script from tests/data/mail installed as `sendmail` first on PATH for the test's life.
-class FakeSendmail {
- public:
-  explicit FakeSendmail(const QString& fixture) : m_oldPath(qgetenv("PATH")) {
-    const QString target = m_dir.filePath(QStringLiteral("sendmail"));
-    QFile::copy(QStringLiteral(VORN_TEST_DATA "/mail/") + fixture, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
-  }
-  ~FakeSendmail() { qputenv("PATH", m_oldPath); }
-
-  bool ran() const { return QFile::exists(m_dir.filePath(QStringLiteral("argv"))); }
-  QByteArray input() const {
-    QFile file(m_dir.filePath(QStringLiteral("stdin")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
- private:
-  QTemporaryDir m_dir;
-  QByteArray m_oldPath;
-};
 
 QStringList lines(const QString& script) { return script.split('\n'); }
 

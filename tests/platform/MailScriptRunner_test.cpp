@@ -1,4 +1,5 @@
 #include "MailScriptRunner.h"
+#include "FakeSendmail.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,34 +13,6 @@
 #include <csignal>
 
 namespace {
-
-// A fixture script from tests/data/mail installed as `sendmail` first on PATH for the test's life.
-class FakeSendmail {
- public:
-  explicit FakeSendmail(const QString& fixture) : m_oldPath(qgetenv("PATH")) {
-    const QString target = m_dir.filePath(QStringLiteral("sendmail"));
-    QFile::copy(QStringLiteral(VORN_TEST_DATA "/mail/") + fixture, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
-  }
-  ~FakeSendmail() { qputenv("PATH", m_oldPath); }
-
-  bool ran() const { return QFile::exists(m_dir.filePath(QStringLiteral("argv"))); }
-  QStringList argv() const {
-    QStringList args = QString::fromUtf8(read(QStringLiteral("argv"))).split(QChar(u'\0'));
-    args.removeLast();
-    return args;
-  }
-  QByteArray input() const { return read(QStringLiteral("stdin")); }
-  QByteArray read(const QString& name) const {
-    QFile file(m_dir.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
- private:
-  QTemporaryDir m_dir;
-  QByteArray m_oldPath;
-};
 
 // The header fields (unfolded) and the body of a message as sendmail received it.
 struct ReceivedMail {
