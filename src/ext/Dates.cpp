@@ -4,11 +4,15 @@
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
+#include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace KTStrLib {
 namespace {
@@ -37,12 +41,28 @@ qint64 gregorianField(const QDateTime& date, UCalendarDateFields field) {
 }
 
 QString format(UDate date, const QString& pattern) {
+  // ICU's calendar turns the instant into whole numbers, which a NaN or infinite one has not.
+  if (!std::isfinite(date)) return QStringLiteral("");
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat formatter(toIcu(pattern), status);
   if (U_FAILURE(status)) return QStringLiteral("");
   icu::UnicodeString text;
   formatter.format(date, text);
   return fromIcu(text);
+}
+
+// The whole text read in the pattern by a formatter of the current locale, not leniently.
+std::optional<QDateTime> parse(const QString& text, const QString& pattern) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat parser(toIcu(pattern), icu::Locale::getDefault(), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  parser.setLenient(false);
+  const icu::UnicodeString input = toIcu(text);
+  icu::ParsePosition position(0);
+  const UDate date = parser.parse(input, position);
+  // parse() stops where the pattern ends; text left over means the text does not fit.
+  if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
+  return fromUDate(date);
 }
 
 }  // namespace
@@ -64,20 +84,30 @@ QString formattedStringAtInterval(const QString& pattern, double interval,
 
 std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern) {
   if (pattern.isEmpty()) return DateFromParsedString(text);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat parser(toIcu(pattern), icu::Locale::getDefault(), status);
-  if (U_FAILURE(status)) return std::nullopt;
-  parser.setLenient(false);
-  const icu::UnicodeString input = toIcu(text);
-  icu::ParsePosition position(0);
-  const UDate date = parser.parse(input, position);
-  // parse() stops where the pattern ends; text left over means the text does not fit.
-  if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-  return fromUDate(date);
+  return parse(text, pattern);
+}
+
+std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern,
+                                              const DateDetector& detector) {
+  if (pattern.isEmpty()) return DateFromParsedString(text, detector);
+  return parse(text, pattern);
 }
 
 std::optional<QDateTime> DateFromParsedString(const QString& text) {
-  return DateDetector::forDefaultLocale().firstDate(text);
+  // Building a detector compiles its patterns (milliseconds), and a plot asks once per record:
+  // the detector of the current locale is kept, and made anew only when the locale changes.
+  thread_local std::optional<DateDetector> kept;
+  thread_local std::string keptLocale;
+  const std::string locale = icu::Locale::getDefault().getName();
+  if (!kept || keptLocale != locale) {
+    kept.emplace();
+    keptLocale = locale;
+  }
+  return kept->firstDate(text);
+}
+
+std::optional<QDateTime> DateFromParsedString(const QString& text, const DateDetector& detector) {
+  return detector.firstDate(text);
 }
 
 double HoursSince(const QDateTime& date, const QDateTime& other) {
@@ -133,7 +163,10 @@ std::optional<QDateTime> dateWithYear(qint64 year, qint64 month, qint64 day, qin
   calendar->set(UCAL_SECOND, static_cast<int32_t>(second));
   const UDate date = calendar->getTime(status);
   if (U_FAILURE(status)) return std::nullopt;
-  return fromUDate(date);
+  // Carried-over components can leave the range of local times that the date type holds.
+  const QDateTime result = fromUDate(date);
+  if (!result.isValid()) return std::nullopt;
+  return result;
 }
 
 }  // namespace KTStrLib

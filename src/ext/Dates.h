@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class DateDetector;
+
 // Date formatting, parsing and Gregorian calendar comparisons, in the local time zone and ICU's
 // default locale. Patterns are ICU (UTS #35) date patterns.
 namespace KTStrLib {
@@ -22,9 +24,15 @@ QString formattedStringAtInterval(const QString& pattern, double interval,
 // The whole text read in the pattern as a local time; with a null or empty pattern, the first date
 // found in the text. None when it does not fit.
 std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern);
+// The same, finding dates in free text with the caller's detector (for many texts in a row).
+std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern,
+                                              const DateDetector& detector);
 
-// The first date found in free text, or none.
+// The first date found in free text, or none, with a detector of the current locale that is kept
+// between calls.
 std::optional<QDateTime> DateFromParsedString(const QString& text);
+// The same with the caller's detector, which saves building one per text.
+std::optional<QDateTime> DateFromParsedString(const QString& text, const DateDetector& detector);
 
 // Hours from the other date to the date (positive when the date is later).
 double HoursSince(const QDateTime& date, const QDateTime& other);

@@ -83,14 +83,18 @@ QString readCharsFromFileSystemItem(const QString& path, quint64 count, quint64 
 qint64 findStringInFileSystemItem(const QString& path, const QString& string, quint64 position,
                                   bool caseSensitive) {
   const quint64 length = static_cast<quint64>(string.size());
-  // A string of half the window or more would never move the window forward.
-  if (length == 0 || 2 * length >= kSearchWindow) return -1;
+  // No window can hold a longer string.
+  if (length == 0 || length > kSearchWindow) return -1;
+  // Windows overlap by twice the string; from half a window on that would stop the search or send
+  // it back, so such a string moves on by the least overlap that still sees every occurrence.
+  const quint64 step =
+      2 * length < kSearchWindow ? kSearchWindow - 2 * length : kSearchWindow - length + 1;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const quint64 fileLength = static_cast<quint64>(file.size());
   if (fileLength < length) return -1;
   const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  for (quint64 p = position; p <= fileLength - length; p += kSearchWindow - 2 * length) {
+  for (quint64 p = position; p <= fileLength - length; p += step) {
     const QString window = readChars(file, kSearchWindow, p);
     const qsizetype i = window.indexOf(string, 0, cs);
     if (i >= 0) return static_cast<qint64>(p + static_cast<quint64>(i));

@@ -36,7 +36,8 @@ quint64 trueFileSize(const QString& path);
 // Up to count bytes from the byte offset, as Mac OS Roman text.
 QString readCharsFromFileSystemItem(const QString& path, quint64 count, quint64 position);
 
-// The byte offset of the first occurrence of the string at or after the offset, or -1.
+// The byte offset of the first occurrence of the string at or after the offset, or -1 (also for
+// the empty string and one longer than the search window).
 qint64 findStringInFileSystemItem(const QString& path, const QString& string, quint64 position,
                                   bool caseSensitive);
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
@@ -10,7 +11,6 @@
 #include <unicode/timezone.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace {
@@ -19,10 +19,32 @@ QString fromIcu(const icu::UnicodeString& text) {
   return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-// Any script's decimal digits, as the locale's numbering system may write them.
+// The values of the digits, of any script, as the locale's numbering system may write them; some
+// scripts' digits lie outside the Basic Multilingual Plane.
+QVarLengthArray<int, 9> digitValues(QStringView digits) {
+  QVarLengthArray<int, 9> values;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    char32_t c = digits[i].unicode();
+    if (digits[i].isHighSurrogate() && i + 1 < digits.size() && digits[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(digits[i], digits[i + 1]);
+      ++i;
+    }
+    values.append(std::max(0, QChar::digitValue(c)));
+  }
+  return values;
+}
+
 int number(QStringView digits) {
   int value = 0;
-  for (QChar c : digits) value = value * 10 + std::max(0, c.digitValue());
+  for (int digit : digitValues(digits)) value = value * 10 + digit;
+  return value;
+}
+
+// A decimal fraction of a second as milliseconds; digits past the third are dropped.
+int milliseconds(QStringView fraction) {
+  const QVarLengthArray<int, 9> digits = digitValues(fraction);
+  int value = 0;
+  for (qsizetype i = 0; i < 3; ++i) value = value * 10 + (i < digits.size() ? digits[i] : 0);
   return value;
 }
 
@@ -62,6 +84,7 @@ struct Fields {
 struct Candidate {
   qsizetype start = -1;
   qsizetype length = 0;
+  bool yieldsTie = false;  // another reading of the same text is the better one
   QDateTime date;
 };
 
@@ -72,7 +95,7 @@ struct DateDetector::Matchers {
   QRegularExpression yearFirst;   // 2024-01-15T13:45:10, 2024/01/15 13:45
   QRegularExpression numeric;     // 01/15/2024 01:45:10 PM, 1/5/24 13:5:7, 15.01.2024
   QRegularExpression monthFirst;  // [Monday] January 15, 2024 ..., Jan 15, 2024 ...
-  QRegularExpression dayFirst;    // [Monday] 15 Jan 2024 ...
+  QRegularExpression dayFirst;    // [Monday] 15 Jan 2024 ..., 15 janv. 2024 ...
   QHash<QString, Month> months;   // case-folded name
   QHash<QString, bool> markers;   // case-folded AM/PM mark -> is PM
 
@@ -165,19 +188,12 @@ DateDetector::DateDetector(const icu::Locale& locale) : m_matchers(std::make_uni
   m.monthFirst = compile(weekday + month + QStringLiteral("\\.?\\s*") + day +
                          QStringLiteral("\\s*,?\\s*") + year + time);
   m.dayFirst = compile(weekday + day + QStringLiteral("\\.?\\s*") + month +
-                       QStringLiteral("\\.?\\s*,?\\s*") + year + time);
+                       QStringLiteral("\\.?\\s*(?<comma>,)?\\s*") + year + time);
 }
 
 DateDetector::~DateDetector() = default;
-
-const DateDetector& DateDetector::forDefaultLocale() {
-  // Building the matchers costs far more than a search, and a plot searches thousands of dates.
-  thread_local std::map<std::string, std::unique_ptr<DateDetector>> detectors;
-  const icu::Locale& locale = icu::Locale::getDefault();
-  std::unique_ptr<DateDetector>& detector = detectors[locale.getName()];
-  if (!detector) detector = std::make_unique<DateDetector>(locale);
-  return *detector;
-}
+DateDetector::DateDetector(DateDetector&&) noexcept = default;
+DateDetector& DateDetector::operator=(DateDetector&&) noexcept = default;
 
 // The local instant of the fields in the calendar of the month's name (the locale's own for
 // numbers), as the locale's formatter writes them; none when the calendar has no such date.
@@ -199,18 +215,30 @@ std::optional<QDateTime> DateDetector::Matchers::resolve(Fields fields) const {
     if (fields.year < startYear) fields.year += 100;
     if (fields.year != startYear) fields.twoDigitYear = false;
   }
-  calendar->clear();
-  calendar->setLenient(false);
-  calendar->set(fields.year, fields.month.index, fields.day, fields.hour, fields.minute,
-                fields.second);
-  calendar->set(UCAL_MILLISECOND, fields.msec);
-  UDate date = calendar->getTime(status);
-  if (U_SUCCESS(status) && fields.twoDigitYear && date < centuryStart) {
-    calendar->set(UCAL_YEAR, fields.year + 100);
-    date = calendar->getTime(status);
-  }
-  if (U_FAILURE(status)) return std::nullopt;
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date), Qt::LocalTime);
+  auto instant = [&](int year) -> std::optional<UDate> {
+    for (const bool lenient : {false, true}) {
+      UErrorCode timeStatus = U_ZERO_ERROR;
+      calendar->clear();
+      calendar->setLenient(lenient);
+      calendar->set(year, fields.month.index, fields.day, fields.hour, fields.minute,
+                    fields.second);
+      calendar->set(UCAL_MILLISECOND, fields.msec);
+      const UDate date = calendar->getTime(timeStatus);
+      if (U_FAILURE(timeStatus)) continue;
+      if (!lenient) return date;
+      // A wall time that the clocks skipped still names its day: take the instant the lenient
+      // calendar gives it, but not a day that does not exist (February 30).
+      if (calendar->get(UCAL_YEAR, timeStatus) == year &&
+          calendar->get(UCAL_MONTH, timeStatus) == fields.month.index &&
+          calendar->get(UCAL_DATE, timeStatus) == fields.day && U_SUCCESS(timeStatus))
+        return date;
+    }
+    return std::nullopt;
+  };
+  std::optional<UDate> date = instant(fields.year);
+  if (date && fields.twoDigitYear && *date < centuryStart) date = instant(fields.year + 100);
+  if (!date) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date), Qt::LocalTime);
 }
 
 std::optional<QDateTime> DateDetector::Matchers::read(const QRegularExpressionMatch& match,
@@ -219,15 +247,13 @@ std::optional<QDateTime> DateDetector::Matchers::read(const QRegularExpressionMa
   fields.month = month;
   const QStringView year = match.capturedView(QStringLiteral("y"));
   fields.year = number(year);
-  fields.twoDigitYear = year.size() == 2;
+  fields.twoDigitYear = digitValues(year).size() == 2;
   fields.day = day;
   if (match.hasCaptured(QStringLiteral("h"))) {
     fields.hour = number(match.capturedView(QStringLiteral("h")));
     fields.minute = number(match.capturedView(QStringLiteral("mi")));
     fields.second = number(match.capturedView(QStringLiteral("s")));
-    const QStringView fraction = match.capturedView(QStringLiteral("f"));
-    if (!fraction.isEmpty())
-      fields.msec = number(fraction.left(3).toString().leftJustified(3, u'0'));
+    fields.msec = milliseconds(match.capturedView(QStringLiteral("f")));
     bool valid = fields.hour <= 23 && fields.minute <= 59 && fields.second <= 59;
     if (match.hasCaptured(QStringLiteral("ap"))) {
       valid = valid && fields.hour <= 12;
@@ -253,6 +279,7 @@ std::optional<QDateTime> DateDetector::Matchers::read(const QRegularExpressionMa
 }
 
 std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
+  if (!m_matchers) return std::nullopt;  // moved from
   const Matchers& m = *m_matchers;
   using Reader = std::optional<QDateTime> (*)(const QRegularExpressionMatch&, const Matchers&);
   const std::pair<const QRegularExpression*, Reader> forms[] = {
@@ -276,7 +303,7 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
          // Numbers count in the locale's calendar, as its formatter writes them.
          return m.read(match, Month{first - 1, false}, second);
        }},
-      {&m.monthFirst,
+      {&m.dayFirst,
        [](const QRegularExpressionMatch& match, const Matchers& m) {
          const auto month =
              m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
@@ -284,7 +311,7 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
                     ? std::nullopt
                     : m.read(match, *month, number(match.capturedView(QStringLiteral("d"))));
        }},
-      {&m.dayFirst,
+      {&m.monthFirst,
        [](const QRegularExpressionMatch& match, const Matchers& m) {
          const auto month =
              m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
@@ -303,12 +330,20 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
       const qsizetype start = match.capturedStart();
       if (best.start >= 0 && start > best.start) break;
       if (const std::optional<QDateTime> date = reader(match, m)) {
+        const qsizetype length = match.capturedLength();
         if (best.start < 0 || start < best.start ||
-            (start == best.start && match.capturedLength() > best.length))
-          best = {start, match.capturedLength(), *date};
+            (start == best.start &&
+             (length > best.length || (length == best.length && best.yieldsTie)))) {
+          // Where month names are numbers (Dzongkha), "2 10 2038" reads both ways: a comma before
+          // the year marks the month-first form ("MMM d, y"), its absence the day-first one.
+          const bool yields =
+              expression == &m.dayFirst && match.hasCaptured(QStringLiteral("comma"));
+          best = {start, length, yields, *date};
+        }
         break;
       }
-      offset = start + 1;
+      // Past the whole first character: a search from inside a surrogate pair finds nothing.
+      offset = start + (start < text.size() && text.at(start).isHighSurrogate() ? 2 : 1);
     }
   }
   if (best.start < 0) return std::nullopt;

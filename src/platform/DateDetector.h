@@ -9,18 +9,19 @@
 #include <optional>
 
 // Finds dates in free text: numeric, month-name and weekday forms of a locale, ISO 8601, each with
-// or without a time of day. Building one compiles its matchers; finding reuses them.
+// or without a time of day. Building one compiles its matchers for the locale's names (a few
+// milliseconds); finding reuses them, so a caller that reads many texts keeps one detector.
 class DateDetector {
  public:
-  explicit DateDetector(const icu::Locale& locale);
+  explicit DateDetector(const icu::Locale& locale = icu::Locale::getDefault());
   ~DateDetector();
   DateDetector(const DateDetector&) = delete;
   DateDetector& operator=(const DateDetector&) = delete;
+  DateDetector(DateDetector&&) noexcept;
+  DateDetector& operator=(DateDetector&&) noexcept;
 
-  // The detector for ICU's current default locale, built on first use for that locale.
-  static const DateDetector& forDefaultLocale();
-
-  // The first date that stands in the text, with its time of day where given, as a local time.
+  // The first date that stands in the text, with its time of day where given (else midnight), as a
+  // local time; a UTC offset in the text gives the instant it names.
   std::optional<QDateTime> firstDate(const QString& text) const;
 
  private:

@@ -16,8 +16,16 @@ std::optional<QString> userFolder(int code) {
   QStandardPaths::StandardLocation location;
   switch (code) {
     case kLibrary:
+    case kAllLibraries:  // the first of the user's libraries is the library folder
       return userLibrary();
+    case kTrash: {
+      // The home trash that freedesktop.org desktops share.
+      const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+      if (data.isEmpty()) return std::nullopt;
+      return data + QStringLiteral("/Trash");
+    }
     case kApplications:
+    case kAllApplications:
       location = QStandardPaths::ApplicationsLocation;
       break;
     case kDocuments:

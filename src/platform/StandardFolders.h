@@ -20,6 +20,9 @@ enum Code : int {
   kMusic = 18,
   kPictures = 19,
   kPublic = 21,
+  kAllApplications = 100,
+  kAllLibraries = 101,
+  kTrash = 102,
 };
 
 // The user's library folder: the XDG config home, the temporary folder when that is unknown.

@@ -1,5 +1,7 @@
 #include "Dates.h"
 
+#include "DateDetector.h"
+
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
@@ -9,6 +11,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 using namespace KTStrLib;
 
@@ -67,6 +70,9 @@ TEST_F(DatesTest, FormatsAtAnInterval) {
   EXPECT_EQ(formattedStringAtInterval("HH:mm", 90, base), "10:01");
   EXPECT_EQ(formattedStringAtInterval("HH:mm", -3600, base), "09:00");
   EXPECT_EQ(formattedStringAtInterval("HH:mm:ss", 0.5, base), "10:00:00");
+  // An x value that is no number still gives a text.
+  EXPECT_EQ(formattedStringAtInterval("HH:mm", std::numeric_limits<double>::quiet_NaN(), base), "");
+  EXPECT_EQ(formattedStringAtInterval("HH:mm", std::numeric_limits<double>::infinity(), base), "");
 }
 
 TEST_F(DatesTest, ParsesTheWholeTextWithAPattern) {
@@ -88,9 +94,32 @@ TEST_F(DatesTest, ParsesTheWholeTextWithAPattern) {
       {"01/15/2024 21:30:00", "MM/dd/yyyy HH:mm:ss", local(2024, 1, 15, 21, 30)},
       {"", "MM/dd/yyyy", std::nullopt},
   };
-  for (const Case& c : cases)
+  const DateDetector detector;
+  for (const Case& c : cases) {
     EXPECT_EQ(dateFromStringFormat(c.text, c.pattern), c.expected)
         << c.text << " / " << c.pattern.toStdString();
+    EXPECT_EQ(dateFromStringFormat(c.text, c.pattern, detector), c.expected)
+        << c.text << " / " << c.pattern.toStdString();
+  }
+}
+
+TEST_F(DatesTest, ParsesNamesOfTheCurrentLocale) {
+  useZoneAndLocale("America/New_York", "fr_FR");
+  const QDateTime instant = local(2024, 1, 15, 13, 45, 10);
+  EXPECT_EQ(
+      dateFromStringFormat(QString::fromUtf16(u"janv. 15, 2024 13:45:10"), "MMM d, yyyy HH:mm:ss"),
+      instant);
+  EXPECT_EQ(dateFromStringFormat("Jan 15, 2024 13:45:10", "MMM d, yyyy HH:mm:ss"), std::nullopt);
+  EXPECT_EQ(DateFromParsedString(QString::fromUtf16(u"lundi 15 janvier 2024")), local(2024, 1, 15));
+}
+
+TEST_F(DatesTest, FreeTextDetectionFollowsALocaleChange) {
+  const QString german = QStringLiteral("15. Mai 2024");
+  useZoneAndLocale("America/New_York", "de_DE");
+  EXPECT_EQ(DateFromParsedString(german), local(2024, 5, 15));
+  useZoneAndLocale("America/New_York", "en_US");
+  EXPECT_EQ(DateFromParsedString(german), std::nullopt);
+  EXPECT_EQ(DateFromParsedString("May 15, 2024"), local(2024, 5, 15));
 }
 
 TEST_F(DatesTest, FreeTextDetection) {
@@ -104,7 +133,11 @@ TEST_F(DatesTest, FreeTextDetection) {
       {"from 01/15/2024 13:45:10 to 02/16/2024 08:00:00", local(2024, 1, 15, 13, 45, 10)},
       {"Jan 15, 2024", local(2024, 1, 15)},
   };
-  for (const Case& c : cases) EXPECT_EQ(DateFromParsedString(c.text), c.expected) << c.text;
+  const DateDetector detector;
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateFromParsedString(c.text), c.expected) << c.text;
+    EXPECT_EQ(DateFromParsedString(c.text, detector), c.expected) << c.text;
+  }
 }
 
 // Every pattern of the preferences' pop-up must read back as the instant it was written from.
@@ -114,14 +147,15 @@ TEST(DatesRoundTrip, EveryPopUpPatternReadsBackToTheSecond) {
       local(2025, 3, 10, 12, 30, 0), local(2024, 2, 29, 23, 0, 0),
   };
   // Names, marks, digits and calendars (Buddhist, Persian) of the formatting locale.
-  for (const char* locale :
-       {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ru_RU", "pl_PL", "ja_JP", "zh_CN", "ko_KR",
-        "ar_EG", "fa_IR", "th_TH", "hi_IN", "bn_BD", "he_IL", "vi_VN"}) {
+  for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ru_RU",  "pl_PL",
+                             "ja_JP", "zh_CN", "ko_KR", "ar_EG", "fa_IR", "th_TH",  "hi_IN",
+                             "bn_BD", "he_IL", "vi_VN", "dz_BT", "ccp",   "ff_Adlm"}) {
     useZoneAndLocale("America/New_York", locale);
+    const DateDetector detector;
     for (const char* pattern : kPopUpPatterns) {
       for (const QDateTime& instant : instants) {
         const QString text = stringFromDateFormat(instant, pattern);
-        EXPECT_EQ(DateFromParsedString(text), std::optional<QDateTime>(instant))
+        EXPECT_EQ(DateFromParsedString(text, detector), std::optional<QDateTime>(instant))
             << locale << " " << pattern << " " << text.toStdString();
       }
     }
@@ -179,4 +213,12 @@ TEST_F(DatesTest, DateFromComponents) {
   EXPECT_EQ(dateWithYear(2024, 13, 1, 0, 0, 0), local(2025, 1, 1));
   EXPECT_EQ(dateWithYear(2024, 1, 1, 10, 75, 0), local(2024, 1, 1, 11, 15));
   EXPECT_EQ(dateWithYear(qint64(1) << 40, 1, 1, 0, 0, 0), std::nullopt);
+  const qint64 most = std::numeric_limits<int32_t>::max();
+  for (const std::optional<QDateTime>& far :
+       {dateWithYear(most, most, most, most, most, most), dateWithYear(most, 1, 1, 0, 0, 0),
+        dateWithYear(-most, -most, -most, -most, -most, -most)}) {
+    if (far) {
+      EXPECT_TRUE(far->isValid());
+    }
+  }
 }

@@ -31,6 +31,16 @@ class FilesTest : public ::testing::Test {
   QTemporaryDir m_dir;
 };
 
+// Letters without long runs, so that no search dwells on near-matches.
+QByteArray letters(qsizetype size, char first, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (char& c : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(first + (seed >> 28));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 TEST_F(FilesTest, AppendWritesOnlyToExistingFilesAndOnlyWholeTexts) {
@@ -121,6 +131,10 @@ TEST_F(FilesTest, ExistenceAccessAndSizes) {
   if (::geteuid() != 0) {  // root may read anything
     EXPECT_FALSE(isPathAccessible(locked, 4));
   }
+  // Not even root may execute a file without any execute bit.
+  EXPECT_FALSE(isPathAccessible(locked, 1));
+  QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
+  EXPECT_TRUE(isPathAccessible(file, 1));
 
   qputenv("HOME", oldHome);
 }
@@ -193,6 +207,33 @@ TEST_F(FilesTest, FindStringStraddlingTheSearchWindow) {
   EXPECT_EQ(findStringInFileSystemItem(longer, QStringLiteral("ab"), 0, true),
             qint64(bytes.size() - 1));
   EXPECT_EQ(lineEndingOfFileSystemItem(file), QStringLiteral("\r\n"));
+}
+
+// From half the window on, twice the string no longer fits as the overlap of two windows.
+TEST_F(FilesTest, FindStringOfHalfTheWindowOrMore) {
+  const qsizetype half = kSearchWindow / 2;
+  const QByteArray early = letters(half, 'A', 2);
+  const QByteArray late = letters(half + 80000, 'A', 3);
+  const qsizetype lateOffset = kSearchWindow + 60000;  // beyond the first window
+  QByteArray bytes = letters(2 * kSearchWindow + 1000, 'a', 1);
+  bytes.replace(10, early.size(), early);
+  bytes.replace(lateOffset, late.size(), late);
+  const QString file = write(QStringLiteral("long.txt"), bytes);
+  struct Case {
+    const char* name;
+    QByteArray string;
+    qint64 expected;
+  };
+  const Case cases[] = {
+      {"half a window, in the first", early, 10},
+      {"more than half, past the first window", late, lateOffset},
+      {"a whole window, where it starts", bytes.left(kSearchWindow), 0},
+      {"longer than a window", bytes.left(kSearchWindow + 1), -1},
+      {"half a window, not there", letters(half, 'A', 4), -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(findStringInFileSystemItem(file, QString::fromLatin1(c.string), 0, true), c.expected)
+        << c.name;
 }
 
 TEST_F(FilesTest, LineEndings) {

@@ -63,6 +63,9 @@ TEST_F(DateDetectorTest, RecognisesTheFormsItShould) {
       {u"Jan 15, 2024 then 2023-01-01", local(2024, 1, 15)},
       {u"2023-01-01 then Jan 15, 2024", local(2023, 1, 1)},
       {u"01/15/2024 25:00:00", local(2024, 1, 15)},  // no such time: the date alone
+      // The clocks skipped 02:00-03:00 that day: the wall time moves past the gap.
+      {u"03/10/2024 02:30:00", local(2024, 3, 10, 3, 30)},
+      {u"2024-03-10 02:30", local(2024, 3, 10, 3, 30)},
       {u"13/45/2024 then 02/03/2024", local(2024, 2, 3)},
       {u"Feb 30, 2024", std::nullopt},
       {u"", std::nullopt},
@@ -83,7 +86,7 @@ TEST_F(DateDetectorTest, TwoDigitYearsFollowIcusCenturyWindow) {
   icu::SimpleDateFormat icu(icu::UnicodeString(u"M/d/yy"), status);
   ASSERT_TRUE(U_SUCCESS(status));
   const int startYear = QDateTime::currentDateTime().addYears(-80).date().year();
-  const DateDetector& detector = DateDetector::forDefaultLocale();
+  const DateDetector detector;
   for (int yy : {0, 24, 50, 99, startYear % 100, (startYear + 1) % 100, (startYear + 99) % 100}) {
     for (const char* monthDay : {"1/1/", "12/31/"}) {
       const QString text =
@@ -115,6 +118,19 @@ TEST_F(DateDetectorTest, LocaleNamesAndDigits) {
       {"fr_FR", u"lundi 15 janvier 2024", local(2024, 1, 15)},
       {"de_DE", u"Jan 15, 2024", local(2024, 1, 15)},  // English names count everywhere
       {"ar_EG", u"\u0661\u0665/\u0660\u0661/\u0662\u0660\u0662\u0664", local(2024, 1, 15)},
+      // Chakma and Adlam digits lie outside the Basic Multilingual Plane.
+      {"ccp",
+       u"\U00011137\U00011136/\U00011136\U00011138/\U00011138\U00011136\U00011139\U0001113E "
+       u"\U00011137\U00011139:\U0001113A\U0001113B",
+       local(2038, 10, 2, 13, 45)},
+      {"ccp",
+       u"\U00011137\U00011139/\U00011138\U00011138/\U00011138\U00011136\U00011138\U0001113A then "
+       u"\U00011136\U00011137/\U00011136\U00011138/\U00011138\U00011136\U00011138\U0001113A",
+       local(2024, 1, 2)},  // 13/22/2024 is no date, so on to 01/02/2024
+      {"ff_Adlm", u"\U0001E951\U0001E950/\U0001E952/\U0001E953\U0001E958", local(2038, 10, 2)},
+      // Dzongkha's abbreviated months are numbers: the comma tells "MMM d, y" from "d MMM y".
+      {"dz", u"\u0F22 \u0F21\u0F20 \u0F22\u0F20\u0F23\u0F28", local(2038, 10, 2)},
+      {"dz", u"\u0F21\u0F20 \u0F22, \u0F22\u0F20\u0F23\u0F28", local(2038, 10, 2)},
   };
   for (const Case& c : cases) {
     const DateDetector detector{icu::Locale(c.locale)};
@@ -124,13 +140,12 @@ TEST_F(DateDetectorTest, LocaleNamesAndDigits) {
   }
 }
 
-TEST_F(DateDetectorTest, OneDetectorPerLocaleIsReused) {
-  const DateDetector* english = &DateDetector::forDefaultLocale();
-  EXPECT_EQ(&DateDetector::forDefaultLocale(), english);
+TEST_F(DateDetectorTest, BuildsForIcusDefaultLocaleUnlessToldOtherwise) {
   useZoneAndLocale("America/New_York", "de_DE");
-  const DateDetector* german = &DateDetector::forDefaultLocale();
-  EXPECT_NE(german, english);
-  EXPECT_EQ(german->firstDate(QStringLiteral("15. Mai 2024")), std::optional(local(2024, 5, 15)));
+  const DateDetector german;
   useZoneAndLocale("America/New_York", "en_US");
-  EXPECT_EQ(&DateDetector::forDefaultLocale(), english);
+  const QString text = QStringLiteral("15. Mai 2024");
+  EXPECT_EQ(german.firstDate(text), std::optional(local(2024, 5, 15)));
+  EXPECT_EQ(DateDetector().firstDate(text), std::nullopt);
+  EXPECT_EQ(DateDetector(icu::Locale("de_DE")).firstDate(text), std::optional(local(2024, 5, 15)));
 }

@@ -11,6 +11,7 @@ TEST(StandardFolders, LibraryIsTheXdgConfigHome) {
 }
 
 TEST(StandardFolders, CodesMapToXdgFoldersOrToNone) {
+  qputenv("XDG_CONFIG_HOME", "/tmp/vorn-xdg-config");
   qputenv("XDG_CACHE_HOME", "/tmp/vorn-xdg-cache");
   qputenv("XDG_DATA_HOME", "/tmp/vorn-xdg-data");
   struct Case {
@@ -21,6 +22,9 @@ TEST(StandardFolders, CodesMapToXdgFoldersOrToNone) {
       {StandardFolders::kCaches, QStringLiteral("/tmp/vorn-xdg-cache")},
       {StandardFolders::kApplicationSupport, QStringLiteral("/tmp/vorn-xdg-data")},
       {StandardFolders::kApplications, QStringLiteral("/tmp/vorn-xdg-data/applications")},
+      {StandardFolders::kAllApplications, QStringLiteral("/tmp/vorn-xdg-data/applications")},
+      {StandardFolders::kAllLibraries, QStringLiteral("/tmp/vorn-xdg-config")},
+      {StandardFolders::kTrash, QStringLiteral("/tmp/vorn-xdg-data/Trash")},
       {0, std::nullopt},
       {7, std::nullopt},  // the users' folder: none in the user's domain
       {99, std::nullopt},
