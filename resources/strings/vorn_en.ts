@@ -148,39 +148,39 @@
 </translation>
     </message>
     <message id="rh_email_hitemp">
-        <source>Relative humidity %1.1f%% is above the limit of %1.1f%%.
+        <source>Relative humidity %1.2f%% is above the limit of %1.2f%%.
 </source>
-        <translation>Relative humidity %1.1f%% is above the limit of %1.1f%%.
+        <translation>Relative humidity %1.2f%% is above the limit of %1.2f%%.
 </translation>
     </message>
     <message id="rh_email_lotemp">
-        <source>Relative humidity %1.1f%% is below the limit of %1.1f%%.
+        <source>Relative humidity %1.2f%% is below the limit of %1.2f%%.
 </source>
-        <translation>Relative humidity %1.1f%% is below the limit of %1.1f%%.
+        <translation>Relative humidity %1.2f%% is below the limit of %1.2f%%.
 </translation>
     </message>
     <message id="alert_email_hitemp">
-        <source>Temperature %1.1f° is above the limit of %1.1f°.
+        <source>Temperature %1.2f° is above the limit of %1.2f°.
 </source>
-        <translation>Temperature %1.1f° is above the limit of %1.1f°.
+        <translation>Temperature %1.2f° is above the limit of %1.2f°.
 </translation>
     </message>
     <message id="alert_email_lotemp">
-        <source>Temperature %1.1f° is below the limit of %1.1f°.
+        <source>Temperature %1.2f° is below the limit of %1.2f°.
 </source>
-        <translation>Temperature %1.1f° is below the limit of %1.1f°.
+        <translation>Temperature %1.2f° is below the limit of %1.2f°.
 </translation>
     </message>
     <message id="dewpt_email_hitemp">
-        <source>Dew point %1.1f° is above the limit of %1.1f°.
+        <source>Dew point %1.2f° is above the limit of %1.2f°.
 </source>
-        <translation>Dew point %1.1f° is above the limit of %1.1f°.
+        <translation>Dew point %1.2f° is above the limit of %1.2f°.
 </translation>
     </message>
     <message id="dewpt_email_lotemp">
-        <source>Dew point %1.1f° is below the limit of %1.1f°.
+        <source>Dew point %1.2f° is below the limit of %1.2f°.
 </source>
-        <translation>Dew point %1.1f° is below the limit of %1.1f°.
+        <translation>Dew point %1.2f° is below the limit of %1.2f°.
 </translation>
     </message>
     <message id="close_str">
