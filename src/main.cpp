@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "RunLoop.h"
 #include "UserLocale.h"
@@ -67,16 +68,40 @@ struct SimulationOptions {
   double unplugAt = -1.0;  // never
 };
 
-bool parseSimulationOptions(const QStringList& arguments, SimulationOptions& options) {
+// Reads the options from the raw command line, before the application exists, so that --help and
+// a bad option need no display. Answers the exit code when the process ends here.
+std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOptions& options) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
   QCommandLineParser parser;
   parser.setApplicationDescription("The VORN sensor monitor with a simulated sensor.");
-  parser.addHelpOption();
+  // Not addHelpOption: its --help-all would list Qt's own options, which need the application.
+  const QCommandLineOption help({"h", "help", "?"}, "Displays this help.");
+  parser.addOption(help);
   const QCommandLineOption tempRaw("temp-raw", "Raw temperature answer (0-65535).", "N", "6500");
   const QCommandLineOption rhRaw("rh-raw", "Raw humidity answer (0-65535).", "N", "1500");
   const QCommandLineOption plugAt("plug-at", "Plug the sensor in after SECONDS.", "SECONDS", "0");
   const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
   parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt});
-  parser.process(arguments);
+
+  const bool parsed = parser.parse(arguments);
+  if (parsed && parser.isSet(help)) {
+    // Without the application the parser does not know the program's name.
+    QString text = parser.helpText();
+    text.replace(QLatin1String("<executable_name>"), QStringLiteral("vorn-sim"));
+    std::fputs(qPrintable(text), stdout);
+    return 0;
+  }
+  if (!parsed) {
+    std::fprintf(stderr, "vorn-sim: %s\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "vorn-sim: unexpected argument '%s'\n",
+                 qPrintable(parser.positionalArguments().first()));
+    return 2;
+  }
 
   auto raw = [&](const QCommandLineOption& option, uint16_t& out) {
     bool ok = false;
@@ -100,10 +125,10 @@ bool parseSimulationOptions(const QStringList& arguments, SimulationOptions& opt
     out = value;
     return true;
   };
-  if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return false;
-  if (!seconds(plugAt, options.plugAt)) return false;
-  if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return false;
-  return true;
+  if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return 2;
+  if (!seconds(plugAt, options.plugAt)) return 2;
+  if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return 2;
+  return std::nullopt;
 }
 
 void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& options) {
@@ -136,16 +161,17 @@ int main(int argc, char** argv) {
   const sigset_t blocked = terminationSignals();
   pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 
+#ifdef VORN_SIMULATED
+  SimulationOptions options;
+  if (const std::optional<int> exitCode = readSimulationOptions(argc, argv, options))
+    return *exitCode;
+#endif
+
   QApplication app(argc, argv);
   UserLocale::applyToIcu();
   QApplication::setApplicationName(QStringLiteral("VORN"));
   QApplication::setApplicationDisplayName(QStringLiteral("VORN Sensor Monitor"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vorn.Sensor"));
-
-#ifdef VORN_SIMULATED
-  SimulationOptions options;
-  if (!parseSimulationOptions(QCoreApplication::arguments(), options)) return 2;
-#endif
 
   VORNAppDelegate controller;
   controller.awakeFromNib();

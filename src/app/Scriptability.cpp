@@ -86,6 +86,9 @@ AEDescriptor VORNSetInterval(VORNAppDelegate& delegate, ScriptCommand& command) 
                                ? kShortestReadInterval
                                : std::clamp(v, kShortestReadInterval, kLongestReadInterval);
     delegate.prefs->setReadInterval(seconds);
+    // The main window shows the interval in force; before the restart, whose start-up delay
+    // disables controls that the refresh would enable.
+    delegate.showLiveInterval();
     delegate.RestartVORNTimer();
   }
   return answer(true);

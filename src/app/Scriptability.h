@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "AEDescriptor.h"
+#include "VORNPrefs.h"
 
 class QDBusConnection;
 class ScriptCommand;
@@ -20,9 +21,8 @@ inline constexpr char kServiceName[] = "org.vorn.Sensor";
 inline constexpr char kObjectPath[] = "/org/vorn/Sensor";
 inline constexpr char kDictionaryPath[] = ":/dbus/org.vorn.Sensor.xml";
 
-// The longest reading interval, in seconds, for the scripting command and the preferences sheet:
-// what a Qt timer holds in one wait (a signed 32-bit count of milliseconds).
-inline constexpr double kLongestReadInterval = 2147483.0;
+// The longest reading interval, in seconds, for the scripting command and the preferences sheet.
+inline constexpr double kLongestReadInterval = VORNPrefs::kLongestReadInterval;
 
 // The last reading as a record (the direct parameter: the date pattern of "curd"; empty or
 // missing: the live display pattern).

@@ -265,11 +265,11 @@ class VORNAppDelegate : public QObject {
   void didEndPrefsPanel(QDialog* sheet, int returnCode, void* contextInfo);
   // The sheet's dialog, made at the first opening (none before).
   class PrefsSheet* prefsSheet() const { return m_prefsSheet; }
+  // Puts the live interval into etHours, etMinutes, etSeconds (and so into duration_field).
+  void showLiveInterval();
 
  private:
   void loadPrefsSheet();
-  // Puts the live interval into etHours, etMinutes, etSeconds (and so into duration_field).
-  void showLiveInterval();
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:

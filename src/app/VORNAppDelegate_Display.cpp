@@ -125,6 +125,9 @@ void VORNAppDelegate::resetGUI() {
   setEnabled(start_stop_btn, connected);
   setEnabled(show_prefs_btn, true);
   setEnabled(show_mini_btn, true);
+  // The other ways into the preferences sheet say what its button says.
+  setEnabled(prefs_menu, true);
+  setEnabled(read_timing_btn, true);
 
   if (playPause_menu)
     playPause_menu->setText(Localization::tr(paused ? "menu_status_resume" : "menu_status_pause"));
@@ -148,6 +151,8 @@ void VORNAppDelegate::disableGUI() {
   setEnabled(start_stop_btn, false);
   setEnabled(show_prefs_btn, false);
   setEnabled(show_mini_btn, false);
+  setEnabled(prefs_menu, false);
+  setEnabled(read_timing_btn, false);
   setEnabled(stat_field, true);
 }
 

@@ -98,6 +98,8 @@ void VORNAppDelegate::showLiveInterval() {
   setEtHours(hours);
   setEtMinutes(minutes);
   setEtSeconds(seconds);
+  // The observer enables the controls again, which a pending start-up delay keeps disabled.
+  if (m_StartupVORNTimer) disableGUI();
 }
 
 void VORNAppDelegate::ShowPrefsPanel(QObject* sender) {
@@ -274,6 +276,9 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
     m_prefsSheet->endEditing();
     PreferencesPanel->setFocus();
     if (!CheckRecordingState()) return;
+    // The sheet does not edit the recording path: the live one holds, which the guard's stop of
+    // recording may just have cleared.
+    prefsCpy->setFile_path(prefs->file_path());
     prefs->cpyPreferences(*prefsCpy);
     prefs->setALRM_last(QDateTime());
     // Longer than a Qt timer holds in one wait: clamped, as the scripting command's interval is.

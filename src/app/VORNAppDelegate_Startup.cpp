@@ -1,5 +1,6 @@
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -14,6 +15,26 @@
 #include "VORNData.h"
 #include "VORNDevice.h"
 #include "VORNPrefs.h"
+
+namespace {
+
+// The style's own disabled form of a dark image stays nearly as dark, so the disabled button would
+// look enabled beside its greyed neighbours: the image fades the way their titles do.
+QIcon dimmedWhenDisabled(const QPixmap& image) {
+  QPixmap faded(image.size());
+  faded.setDevicePixelRatio(image.devicePixelRatio());
+  faded.fill(Qt::transparent);
+  {
+    QPainter painter(&faded);
+    painter.setOpacity(0.3);
+    painter.drawPixmap(0, 0, image);
+  }
+  QIcon icon(image);
+  icon.addPixmap(faded, QIcon::Disabled);
+  return icon;
+}
+
+}  // namespace
 
 QString VORNAppDelegate::myPrefsPath() const {
   return KTStrLib::systemPathToDirectory(StandardFolders::temporary(), StandardFolders::kLibrary,
@@ -127,5 +148,5 @@ void VORNAppDelegate::updatePauseImage() {
   QString path;
   const bool found =
       badgeFilePath(localVorn->paused() ? "buttonsPlay" : "buttonsPause", std::nullopt, path);
-  file_pause_play_btn->setIcon(found ? QIcon(QPixmap(path)) : QIcon());
+  file_pause_play_btn->setIcon(found ? dimmedWhenDisabled(QPixmap(path)) : QIcon());
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,9 +126,12 @@ std::unique_ptr<VORNPrefs> VORNPrefs::initWithCoder(const KeyedUnarchiver& coder
   p.m_resumeRecording = flag("resumeRecording", true);
   p.m_miniWindowFloats = flag("miniWindowFloats", true);
 
-  // An interval of 0 or less (or not a number) would make the reading timer spin.
+  // An interval of 0 or less (or not a number) would make the reading timer spin; a longer one
+  // than the timer holds would overflow its wait.
   const double interval = number("durationSeconds", kMissingInterval);
-  p.m_readInterval = std::isfinite(interval) && interval > 0.0 ? interval : kMissingInterval;
+  p.m_readInterval = std::isfinite(interval) && interval > 0.0
+                         ? std::min(interval, kLongestReadInterval)
+                         : kMissingInterval;
 
   p.m_ALRM_Name = text("ALRM_Name", QStringLiteral("Someone"));
   p.m_ALRM_Email = text("ALRM_Email", placeholderEmail());

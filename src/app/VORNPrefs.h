@@ -94,6 +94,10 @@ class VORNPrefs : public QObject {
   // A listing of the stored fields for diagnosis.
   QString description() const;
 
+  // The longest reading interval, in seconds: what a Qt timer holds in one wait (a signed 32-bit
+  // count of milliseconds). Every way an interval comes in is clamped to it.
+  static constexpr double kLongestReadInterval = 2147483.0;
+
   // The placeholder address of ALRM_Email.
   static QString placeholderEmail() { return QStringLiteral("someone@example.com"); }
 

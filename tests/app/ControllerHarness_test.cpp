@@ -157,7 +157,7 @@ TEST_F(Harness, FirstLaunchWritesThePreferencesAndQuittingSavesThemAgain) {
 TEST_F(Harness, BadArgumentsAreRefused) {
   for (const QStringList& arguments :
        {QStringList{"--temp-raw", "70000"}, QStringList{"--rh-raw", "x"},
-        QStringList{"--plug-at", "-1"}}) {
+        QStringList{"--plug-at", "-1"}, QStringList{"--no-such-option"}, QStringList{"stray"}}) {
     start(arguments);
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();

@@ -1,5 +1,7 @@
 #include <QDialog>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 
 #include "ControllerFixture.h"
@@ -123,6 +125,34 @@ TEST_F(Controller, BadgeLookupMatchesTheExactBaseName) {
   EXPECT_FALSE(controller->badgeFilePath("noSuchImage", std::nullopt, path));
   EXPECT_FALSE(controller->badgeFilePath("buttonsPlay", QStringLiteral("elsewhere"), path));
   EXPECT_EQ(path, "unchanged");
+}
+
+// How much the pixels darken what lies behind them: their opacity times their darkness.
+double ink(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  double sum = 0.0;
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb pixel = argb.pixel(x, y);
+      sum += qAlpha(pixel) / 255.0 * (255 - qGray(pixel)) / 255.0;
+    }
+  return sum;
+}
+
+TEST_F(Controller, ThePausePlayImageIsDimmedWhileTheButtonIsDisabled) {
+  storePrefs([](VORNPrefs&) {});
+  launch();
+  VORNAppDelegate& c = *controller;
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "buttonsPlay" : "buttonsPause");
+    vorn().setPaused(paused);
+    ASSERT_FALSE(c.file_pause_play_btn->isEnabled());
+    const QIcon icon = c.file_pause_play_btn->icon();
+    const QSize size = c.file_pause_play_btn->iconSize();
+    const double normal = ink(icon.pixmap(size, QIcon::Normal).toImage());
+    ASSERT_GT(normal, 0.0);
+    EXPECT_LT(ink(icon.pixmap(size, QIcon::Disabled).toImage()), 0.5 * normal);
+  }
 }
 
 TEST_F(Controller, MiniWindowStandsInForTheMainWindow) {

@@ -11,8 +11,8 @@ struct Expected {
   const char* state;
   bool connected, recording, paused;
   // reset, startFile, playPause, stopFile, plotCurrent, stat, record, pausePlay, stop, plot,
-  // startStop, prefs, mini
-  bool enabled[13];
+  // startStop, prefs, mini, prefs menu, interval's Change…
+  bool enabled[15];
   const char* fileStatus;
   const char* playPauseTitle;
 };
@@ -25,42 +25,46 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
        false,
        false,
        false,
-       {false, false, false, false, false, false, false, false, false, false, false, true, true},
+       {false, false, false, false, false, false, false, false, false, false, false, true, true,
+        true, true},
        "file_not_recording",
        "menu_status_pause"},
       {"connected",
        true,
        false,
        false,
-       {true, true, false, false, false, true, true, false, false, false, true, true, true},
+       {true, true, false, false, false, true, true, false, false, false, true, true, true, true,
+        true},
        "file_not_recording",
        "menu_status_pause"},
       {"recording",
        true,
        true,
        false,
-       {true, false, true, true, true, true, false, true, true, true, true, true, true},
+       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true},
        "file_recording",
        "menu_status_pause"},
       {"paused",
        true,
        true,
        true,
-       {true, false, true, true, true, true, false, true, true, true, true, true, true},
+       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true},
        "file_paused",
        "menu_status_resume"},
       {"recording while disconnected",
        false,
        true,
        false,
-       {false, false, true, true, true, false, false, true, true, true, false, true, true},
+       {false, false, true, true, true, false, false, true, true, true, false, true, true, true,
+        true},
        "file_recording",
        "menu_status_pause"},
       {"paused while not recording",
        true,
        false,
        true,
-       {true, true, false, false, false, true, true, false, false, false, true, true, true},
+       {true, true, false, false, false, true, true, false, false, false, true, true, true, true,
+        true},
        "file_not_recording",
        "menu_status_resume"},
   };
@@ -75,15 +79,16 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
     vorn().blockSignals(false);
     c.disableGUI();
     c.resetGUI();
-    const bool actual[13] = {
+    const bool actual[15] = {
         c.reset_menu->isEnabled(),           c.startFile_menu->isEnabled(),
         c.playPause_menu->isEnabled(),       c.stopFile_menu->isEnabled(),
         c.plotCurrentFile_menu->isEnabled(), c.stat_field->isEnabled(),
         c.file_record_btn->isEnabled(),      c.file_pause_play_btn->isEnabled(),
         c.file_stop_btn->isEnabled(),        c.file_plot_btn->isEnabled(),
         c.start_stop_btn->isEnabled(),       c.show_prefs_btn->isEnabled(),
-        c.show_mini_btn->isEnabled()};
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(actual[i], row.enabled[i]) << "control " << i;
+        c.show_mini_btn->isEnabled(),        c.prefs_menu->isEnabled(),
+        c.read_timing_btn->isEnabled()};
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(actual[i], row.enabled[i]) << "control " << i;
     EXPECT_EQ(c.file_stat_field->text(), tr(row.fileStatus));
     EXPECT_EQ(c.playPause_menu->text(), tr(row.playPauseTitle));
   }
@@ -100,6 +105,9 @@ TEST_F(Enabling, DisableGuiTouchesOnlyTheMainControls) {
   EXPECT_FALSE(c.start_stop_btn->isEnabled());
   EXPECT_FALSE(c.show_prefs_btn->isEnabled());
   EXPECT_FALSE(c.show_mini_btn->isEnabled());
+  // The sheet cannot be opened another way while its button says no.
+  EXPECT_FALSE(c.prefs_menu->isEnabled());
+  EXPECT_FALSE(c.read_timing_btn->isEnabled());
   EXPECT_TRUE(c.stat_field->isEnabled());
   // Unchanged.
   EXPECT_TRUE(c.playPause_menu->isEnabled());

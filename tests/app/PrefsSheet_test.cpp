@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
@@ -487,6 +488,9 @@ TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
     if (const auto* alert = std::get_if<Panels::AlertRequest>(&request)) asked.append(*alert);
     return Panels::Answer{answer, std::nullopt, false};
   });
+  const QString path = QDir(controller->myPrefsPath()).filePath("../recording.xls");
+  controller->prefs->setFile_path(path);
+  controller->prefs->setFile_pathBookmark("bookmark");
   controller->localVorn->setRecording(true);
 
   // A changed date pattern commits without asking.
@@ -524,6 +528,22 @@ TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
   EXPECT_FALSE(controller->localVorn->recording());
   EXPECT_FALSE(controller->editingPrefs);
   EXPECT_EQ(controller->prefs->fileFieldSEP(), ",");
+  // The stopped recording stays stopped: no path, live or saved, and no bookmark.
+  EXPECT_EQ(controller->prefs->file_path(), "");
+  EXPECT_TRUE(controller->prefs->file_pathBookmark().isEmpty());
+  const auto saved = VORNPrefs::initFromFile(controller->myPrefsPath());
+  EXPECT_EQ(saved->file_path(), "");
+  EXPECT_TRUE(saved->file_pathBookmark().isEmpty());
+  EXPECT_EQ(saved->fileFieldSEP(), ",");
+}
+
+// The natural size fits a small laptop screen below its taskbar.
+TEST_F(PrefsSheetTest, FitsASmallScreen) {
+  open();
+  const QSize size = controller->PreferencesPanel->sizeHint();
+  EXPECT_LE(size.width(), 1280);
+  EXPECT_LE(size.height(), 640);
+  cancel();
 }
 
 }  // namespace

@@ -172,6 +172,8 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
   EXPECT_EQ(controller->stat_field->text(), tr("vorn_synch"));
   EXPECT_FALSE(controller->start_stop_btn->isEnabled());
   EXPECT_FALSE(controller->show_prefs_btn->isEnabled());
+  EXPECT_FALSE(controller->prefs_menu->isEnabled());
+  EXPECT_FALSE(controller->read_timing_btn->isEnabled());
   EXPECT_FALSE(controller->VORNTimerStarted());
   const int before = sent(0x00);
   QElapsedTimer clock;
@@ -181,6 +183,8 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
   EXPECT_EQ(sent(0x00), before + 1);
   EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
   EXPECT_TRUE(controller->start_stop_btn->isEnabled());
+  EXPECT_TRUE(controller->prefs_menu->isEnabled());
+  EXPECT_TRUE(controller->read_timing_btn->isEnabled());
   EXPECT_FALSE(controller->m_StartupVORNTimer);
 }
 

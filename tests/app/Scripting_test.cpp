@@ -5,7 +5,9 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -282,6 +284,33 @@ TEST_F(ScriptingCommands, SetIntervalClampsToWhatTheTimerHolds) {
   }
 }
 
+TEST_F(ScriptingCommands, SetIntervalShowsTheNewIntervalInTheMainWindow) {
+  ASSERT_TRUE(controller->duration_field);
+  const struct {
+    double interval;
+    qint64 h, m, s;
+  } cases[] = {{3600.0, 1, 0, 0}, {95.0, 0, 1, 35}, {2.0, 0, 0, 5}};
+  for (const auto& c : cases) {
+    controller->prefs->setReadInterval(15.0);
+    controller->showLiveInterval();
+    const QString before = controller->duration_field->text();
+    ASSERT_EQ(replyValue(call("SetInterval", {QVariantMap{{"tnvl", c.interval}}})), QVariant(true));
+    EXPECT_EQ(controller->etHours(), c.h) << c.interval;
+    EXPECT_EQ(controller->etMinutes(), c.m) << c.interval;
+    EXPECT_EQ(controller->etSeconds(), c.s) << c.interval;
+    EXPECT_EQ(controller->duration_field->text(), controller->DisplayStringForInterval());
+    EXPECT_NE(controller->duration_field->text(), before) << c.interval;
+  }
+  // A pending start-up delay keeps the controls it disabled disabled.
+  plugInSensor();
+  controller->StartupVORNTimer(nullptr);
+  ASSERT_TRUE(controller->show_prefs_btn);
+  ASSERT_FALSE(controller->show_prefs_btn->isEnabled());
+  EXPECT_EQ(replyValue(call("SetInterval", {QVariantMap{{"tnvl", 60.0}}})), QVariant(true));
+  EXPECT_EQ(controller->duration_field->text(), controller->DisplayStringForInterval());
+  EXPECT_FALSE(controller->show_prefs_btn->isEnabled());
+}
+
 TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
   plugInSensor();
   ASSERT_EQ(replyValue(call("StartReading")), QVariant(true));
@@ -290,6 +319,9 @@ TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
   EXPECT_EQ(controller->prefs->readInterval(), 60.0);
   EXPECT_FALSE(controller->VORNTimerStarted());
   EXPECT_TRUE(controller->m_StartupVORNTimer);
+  // The restart's delay disables the controls after the interval text was refreshed.
+  EXPECT_FALSE(controller->show_prefs_btn->isEnabled());
+  EXPECT_EQ(controller->etMinutes(), 1);
   EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
   EXPECT_EQ(controller->VORNTimer->timeInterval(), 60.0);
 }

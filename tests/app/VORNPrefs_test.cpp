@@ -340,6 +340,24 @@ TEST_F(PrefsFile, AnIntervalThatWouldSpinTheTimerLoadsAsFiveSeconds) {
   EXPECT_EQ(load(archiveOf(factoryWith("durationSeconds", 0.5)))->readInterval(), 0.5);
 }
 
+TEST_F(PrefsFile, AnIntervalLongerThanTheTimerHoldsLoadsAsTheLongest) {
+  const double longest = VORNPrefs::kLongestReadInterval;
+  const struct {
+    double stored;
+    double loaded;
+  } cases[] = {
+      {1e300, longest},
+      {longest + 1.0, longest},
+      {std::numeric_limits<double>::max(), longest},
+      {longest, longest},
+      {longest - 0.5, longest - 0.5},
+  };
+  for (const auto& c : cases) {
+    const auto p = load(archiveOf(factoryWith("durationSeconds", c.stored)));
+    EXPECT_EQ(p->readInterval(), c.loaded) << c.stored;
+  }
+}
+
 TEST_F(PrefsFile, ValuesOfAnotherKindConcernTheirKeyAlone) {
   auto values = factoryWith("writeRH", QString("yes"));
   for (auto& [key, value] : values) {
