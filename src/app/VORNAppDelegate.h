@@ -218,7 +218,6 @@ class VORNAppDelegate : public QObject {
   double m_exchangeSlice = 0.1;
 
  public:
-
   // --- recording ---
   // Writes the header line as the whole recording file; answers whether it was written.
   bool writeFileHeader();
@@ -264,7 +263,9 @@ class VORNAppDelegate : public QObject {
   // The sheet has ended: reading resumes when it ran at opening. Return code and context unused.
   void didEndPrefsPanel(QDialog* sheet, int returnCode, void* contextInfo);
   // The sheet's dialog, made at the first opening (none before).
-  class PrefsSheet* prefsSheet() const { return m_prefsSheet; }
+  class PrefsSheet* prefsSheet() const {
+    return m_prefsSheet;
+  }
   // Puts the live interval into etHours, etMinutes, etSeconds (and so into duration_field).
   void showLiveInterval();
 

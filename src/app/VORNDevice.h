@@ -73,7 +73,6 @@ class VORNDevice : public QObject {
   bool m_writeFailed = false;
 
  public:
-
   // --- scripting ---
   // The current reading as a dictionary: "currDate" as text in the date pattern, "currTempC",
   // "currTempF", "currDPC", "currDPF", "currRH" as doubles, "readerror" as an integer.
