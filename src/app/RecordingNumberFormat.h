@@ -11,6 +11,7 @@ class RecordingNumberFormat {
 
   // Whether the given format was usable as it stands.
   bool isValid() const { return m_valid; }
+  // The value written in the format.
   QString apply(double value) const;
 
   static QString factoryFormat() { return QStringLiteral("%1.4f"); }

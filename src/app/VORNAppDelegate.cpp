@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "HidManager.h"

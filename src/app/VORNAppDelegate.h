@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
 class QAction;
 class QDialog;
 class QEvent;
@@ -38,11 +37,12 @@ class VORNAppDelegate : public QObject {
   explicit VORNAppDelegate(QObject* parent = nullptr);
   ~VORNAppDelegate() override;
 
-  // --- fields ---
+  // Fields.
   VORNDevice* localVorn = nullptr;
   VORNPrefs* prefs = nullptr;
 
-  // --- windows, display, reading loop, start-up and termination ---
+  // Windows, display, reading loop, start-up and termination.
+
   // Reacts to an assignment of an observed property, by its full key path ("localVorn.connected",
   // "localVorn.recording", "localVorn.paused", "self.etHours", "self.etMinutes", "self.etSeconds").
   void observeValueForKeyPath(const QString& keyPath, const QVariant& oldValue);
@@ -131,6 +131,7 @@ class VORNAppDelegate : public QObject {
   void showMiniWindow(QObject* sender = nullptr);
   // The main window replaces the mini window.
   void showMainWindow(QObject* sender = nullptr);
+  // Shows the mini window dressed in black, floating when the preferences say so.
   void initMiniWindow();
   void dismissMiniWindow();
   // Enables controls and menu items from the device's connected, recording and paused.
@@ -160,7 +161,9 @@ class VORNAppDelegate : public QObject {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
+  // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
+  // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
   void VORNTimerFire();
   // One reading; a failed one resets the sensor. Only calc_btn as sender appends a line.
   void ReadVORN(QObject* sender = nullptr);
@@ -190,7 +193,8 @@ class VORNAppDelegate : public QObject {
   void CloseWindow(QObject* sender = nullptr);
   void exportPlotToPNG(QObject* sender = nullptr);
 
-  // --- device discovery and exchanges ---
+  // Device discovery and exchanges.
+
   // Starts discovery of the sensor on the HID backend and observes the six key paths.
   void VORNDeviceInit();
   // One reading (temperature, then humidity); the outcome is left in the reading's readerror.
@@ -218,7 +222,8 @@ class VORNAppDelegate : public QObject {
   double m_exchangeSlice = 0.1;
 
  public:
-  // --- recording ---
+  // Recording.
+
   // Writes the header line as the whole recording file; answers whether it was written.
   bool writeFileHeader();
   // Appends the current reading's line to the recording file; answers whether it was written.
@@ -228,7 +233,8 @@ class VORNAppDelegate : public QObject {
   void TogglePlayPause(QObject* sender = nullptr);
   void StopRecording(QObject* sender = nullptr);
 
-  // --- preferences sheet ---
+  // Preferences sheet.
+
   // The Preferences command: opens the sheet on the main window.
   void ShowPrefsPanel(QObject* sender = nullptr);
   // What show_prefs_btn and prefs_menu are connected to (the same as ShowPrefsPanel).
@@ -253,6 +259,7 @@ class VORNAppDelegate : public QObject {
   void controlTextDidChange(QObject* object);
   // The current time in the field's pattern into the example; an empty pattern leaves it.
   void displayExampleFormattedDate(QLineEdit* patternField, QLabel* exampleField);
+  // The date as text in the pattern.
   static QString calculateDateString(const QDateTime& date, const QString& pattern);
   // A bound interval field was emptied: "etHours", "etMinutes" become 0, "etSeconds" 5.
   void setNilValueForKey(const QString& key);
@@ -274,7 +281,8 @@ class VORNAppDelegate : public QObject {
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:
-  // --- scripting support ---
+  // Scripting support.
+
   // Offers the scripting commands on the session bus as org.vorn.Sensor. Start-up calls it once,
   // after the preferences and the device object exist. Without a session bus, or with the name
   // owned by another instance, it logs why and answers false; the application runs on without.
@@ -286,7 +294,7 @@ class VORNAppDelegate : public QObject {
   // Emitted after every assignment of an observed property ("etHours", "etMinutes", "etSeconds").
   void valueChanged(const QString& key, const QVariant& oldValue);
 
-  // --- windows, display, reading loop, start-up and termination (private) ---
+  // Windows, display, reading loop, start-up and termination (private).
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

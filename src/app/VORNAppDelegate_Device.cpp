@@ -54,6 +54,20 @@ void Handle_IOHIDDeviceInputReportCallback(void* context, int, HidDevice*, HidRe
   }
 }
 
+// Clears the reading's error and arms the wait for the request's answer; false, with error 2,
+// when no legitimate sensor is connected to take the request.
+bool prepareExchange(VORNDevice* vorn, const Request& request) {
+  VORNData& reading = vorn->readData();
+  if (!vorn->connected() || !VORNAppDelegate::DeviceIsLegit(vorn->deviceRef())) {
+    reading.setReaderror(2);
+    return false;
+  }
+  reading.setReaderror(0);
+  vorn->setWaitingOn(request.awaited);
+  vorn->setGotData(false);
+  return true;
+}
+
 }  // namespace
 
 void VORNAppDelegate::setHidBackend(std::unique_ptr<HidBackend> backend) {
@@ -145,14 +159,8 @@ bool VORNAppDelegate::waitForAnswer() {
 
 void VORNAppDelegate::ReadVORNAsynch() {
   VORNDevice* vorn = localVorn;
+  if (!prepareExchange(vorn, getTemp)) return;
   VORNData& reading = vorn->readData();
-  if (!vorn->connected() || !DeviceIsLegit(vorn->deviceRef())) {
-    reading.setReaderror(2);
-    return;
-  }
-  reading.setReaderror(0);
-  vorn->setWaitingOn(getTemp.awaited);
-  vorn->setGotData(false);
   if (!send(vorn->deviceRef(), getTemp)) {
     reading.setReaderror(5);
     vorn->setWaitingOn(VORNDevice::kWaitNone);
@@ -178,14 +186,8 @@ void VORNAppDelegate::ReadVORNAsynch() {
 
 void VORNAppDelegate::ResetVORNAsynch() {
   VORNDevice* vorn = localVorn;
+  if (!prepareExchange(vorn, sendReset)) return;
   VORNData& reading = vorn->readData();
-  if (!vorn->connected() || !DeviceIsLegit(vorn->deviceRef())) {
-    reading.setReaderror(2);
-    return;
-  }
-  reading.setReaderror(0);
-  vorn->setWaitingOn(sendReset.awaited);
-  vorn->setGotData(false);
   if (!send(vorn->deviceRef(), sendReset)) {
     reading.setReaderror(5);
     return;

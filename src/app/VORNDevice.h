@@ -60,7 +60,8 @@ class VORNDevice : public QObject {
   bool gotData() const { return m_gotData; }
   void setGotData(bool value) { m_gotData = value; }
 
-  // --- recording file ---
+  // Recording file.
+
   // The recording file's header line, record separator included.
   QString vornHeaderString(const VORNPrefs& prefs) const;
   // One recording line of the current reading, record separator included.
@@ -73,7 +74,8 @@ class VORNDevice : public QObject {
   bool m_writeFailed = false;
 
  public:
-  // --- scripting ---
+  // Scripting.
+
   // The current reading as a dictionary: "currDate" as text in the date pattern, "currTempC",
   // "currTempF", "currDPC", "currDPF", "currRH" as doubles, "readerror" as an integer.
   QVariantMap vornDataCat(const QString& pattern) const;

@@ -194,7 +194,8 @@ class VORNPrefs : public QObject {
   const QDateTime& ALRM_last() const { return m_ALRM_last; }
   void setALRM_last(const QDateTime& value) { assign(m_ALRM_last, value, "ALRM_last"); }
 
-  // --- alarms ---
+  // Alarms.
+
   // Whether one value of the reading lies within its alarm limits, both included; a value that is
   // not a number never does.
   bool tempCInRange(const VORNData& reading) const;

@@ -42,6 +42,7 @@ qint64 dayForDate(const QDateTime& date);
 qint64 monthForDate(const QDateTime& date);
 qint64 yearForDate(const QDateTime& date);
 
+// Same year.
 bool sameYearAs(const QDateTime& date, const QDateTime& other);
 // Same year and month.
 bool sameMonthAs(const QDateTime& date, const QDateTime& other);

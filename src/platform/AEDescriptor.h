@@ -52,7 +52,6 @@ class AEDescriptor {
   AEDescriptor();
   AEDescriptor(DescType type, const QByteArray& data);
 
-  static AEDescriptor nullDescriptor() { return AEDescriptor(); }
   static AEDescriptor listDescriptor();
   static AEDescriptor recordDescriptor();
   // 'utxt'.

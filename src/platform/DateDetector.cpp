@@ -282,6 +282,12 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
   if (!m_matchers) return std::nullopt;  // moved from
   const Matchers& m = *m_matchers;
   using Reader = std::optional<QDateTime> (*)(const QRegularExpressionMatch&, const Matchers&);
+  const Reader byMonthName = [](const QRegularExpressionMatch& match, const Matchers& m) {
+    const auto month = m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
+    return month == m.months.cend()
+               ? std::nullopt
+               : m.read(match, *month, number(match.capturedView(QStringLiteral("d"))));
+  };
   const std::pair<const QRegularExpression*, Reader> forms[] = {
       {&m.yearFirst,
        [](const QRegularExpressionMatch& match, const Matchers& m) {
@@ -303,22 +309,8 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
          // Numbers count in the locale's calendar, as its formatter writes them.
          return m.read(match, Month{first - 1, false}, second);
        }},
-      {&m.dayFirst,
-       [](const QRegularExpressionMatch& match, const Matchers& m) {
-         const auto month =
-             m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
-         return month == m.months.cend()
-                    ? std::nullopt
-                    : m.read(match, *month, number(match.capturedView(QStringLiteral("d"))));
-       }},
-      {&m.monthFirst,
-       [](const QRegularExpressionMatch& match, const Matchers& m) {
-         const auto month =
-             m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
-         return month == m.months.cend()
-                    ? std::nullopt
-                    : m.read(match, *month, number(match.capturedView(QStringLiteral("d"))));
-       }},
+      {&m.dayFirst, byMonthName},
+      {&m.monthFirst, byMonthName},
   };
 
   Candidate best;

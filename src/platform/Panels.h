@@ -65,7 +65,6 @@ class Panels {
 
   // Installs (or, with an empty function, removes) the responder.
   void setResponder(Responder responder) { m_responder = std::move(responder); }
-  bool hasResponder() const { return bool(m_responder); }
 
   // Runs the alert until a button is pressed; answers its tag (the first button's tag when the
   // dialog is closed otherwise, -1000 when a Cancel-tagged button exists).

@@ -15,9 +15,7 @@ class ScriptCommand {
   const AEDescriptor& directParameter() const { return m_directParameter; }
 
   // 0: no error.
-  int scriptErrorNumber() const { return m_errorNumber; }
   void setScriptErrorNumber(int number) { m_errorNumber = number; }
-  const QString& scriptErrorString() const { return m_errorString; }
   void setScriptErrorString(const QString& text) { m_errorString = text; }
   // An error number or text was set: the command answers with an error instead of its reply.
   bool hasError() const { return m_errorNumber != 0 || !m_errorString.isEmpty(); }

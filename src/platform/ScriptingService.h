@@ -38,7 +38,6 @@ class ScriptingService : public QDBusVirtualObject {
   bool registerOn(const QDBusConnection& connection);
   // Gives the name and the object up again.
   void unregister();
-  bool isRegistered() const { return m_registered; }
   QString lastError() const { return m_lastError; }
 
   const QString& serviceName() const { return m_serviceName; }

@@ -42,8 +42,6 @@ void SimulatedSensor::unplug(int number) {
   m_removed(device);
 }
 
-bool SimulatedSensor::isPluggedIn(int number) const { return !m_plugged.value(number).isNull(); }
-
 bool SimulatedSensor::isOpen(int number) const {
   const auto device = m_plugged.value(number);
   return device && device->isOpen();

@@ -47,7 +47,6 @@ class SimulatedSensor : public HidBackend {
   // Plugs in a sensor with the right IDs.
   int plugIn();
   void unplug(int number);
-  bool isPluggedIn(int number) const;
   bool isOpen(int number) const;
 
   // Raw values the sensor answers to the temperature (0x00) and humidity (0x01) requests.

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 #include "ControllerFixture.h"
-#include "Timer.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "Dates.h"
 #include "Localization.h"
 #include "Panels.h"
 #include "PrefsSheet.h"

@@ -1,4 +1,5 @@
 #include "Bookmarks.h"
+#include "BinaryPlist.h"
 #include "Bookmark.h"
 #include "Files.h"
 
@@ -19,16 +20,6 @@ QString makeFile(const QTemporaryDir& dir, const QString& name) {
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("header\n");
   return path;
-}
-
-QByteArray binaryPlist(plist_t root) {
-  char* bytes = nullptr;
-  uint32_t length = 0;
-  plist_to_bin(root, &bytes, &length);
-  QByteArray data(bytes, length);
-  plist_to_bin_free(bytes);
-  plist_free(root);
-  return data;
 }
 
 QByteArray record(uint64_t version, const QString& path) {

@@ -1,16 +1,10 @@
 #include "Dates.h"
 
 #include "DateDetector.h"
-
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
-#include <QTime>
+#include "ZoneAndLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 
 using namespace KTStrLib;
@@ -18,19 +12,6 @@ using namespace KTStrLib;
 namespace {
 
 // New York: an evening there is already the next day in UTC.
-void useZoneAndLocale(const char* zone, const char* locale) {
-  qputenv("TZ", zone);
-  tzset();
-  icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale::setDefault(icu::Locale(locale), status);
-  ASSERT_TRUE(U_SUCCESS(status));
-}
-
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
-
 class DatesTest : public ::testing::Test {
  protected:
   void SetUp() override { useZoneAndLocale("America/New_York", "en_US"); }

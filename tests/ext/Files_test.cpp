@@ -1,6 +1,5 @@
 #include "Files.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 

@@ -1,26 +1,12 @@
 #include "DateDetector.h"
 
 #include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include "ZoneAndLocale.h"
 
 namespace {
-
-void useZoneAndLocale(const char* zone, const char* locale) {
-  qputenv("TZ", zone);
-  tzset();
-  icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale::setDefault(icu::Locale(locale), status);
-  ASSERT_TRUE(U_SUCCESS(status));
-}
-
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
 
 class DateDetectorTest : public ::testing::Test {
  protected:

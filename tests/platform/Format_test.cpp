@@ -1,7 +1,6 @@
 #include "Format.h"
 
 #include <gtest/gtest.h>
-#include <QLocale>
 #include <clocale>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "AttributedString.h"
+#include "BinaryPlist.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"
 
@@ -119,13 +120,7 @@ QByteArray sharedLists(int levels) {
   plist_dict_set_item(archive, "$version", plist_new_uint(100000));
   plist_dict_set_item(archive, "$top", top);
   plist_dict_set_item(archive, "$objects", objects);
-  char* bytes = nullptr;
-  uint32_t length = 0;
-  plist_to_bin(archive, &bytes, &length);
-  QByteArray data(bytes, length);
-  plist_to_bin_free(bytes);
-  plist_free(archive);
-  return data;
+  return binaryPlist(archive);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "MailScriptRunner.h"
 #include "FakeSendmail.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
