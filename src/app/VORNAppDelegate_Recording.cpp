@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -12,12 +13,19 @@
 #include "VORNPrefs.h"
 
 bool VORNAppDelegate::writeFileHeader() {
+  const QString path = prefs->file_path();
+  const QFileInfo target(path);
+  // Only a regular file can take a recording: the atomic replacement would put a file in place of
+  // a device or a pipe.
+  const bool regular = !target.exists() || QFileInfo(target.canonicalFilePath()).isFile();
+  const std::optional<QByteArray> bytes = MacRoman::encode(localVorn->vornHeaderString(*prefs));
   bool written = false;
-  if (const std::optional<QByteArray> bytes =
-          MacRoman::encode(localVorn->vornHeaderString(*prefs))) {
-    QSaveFile file(prefs->file_path());
-    written =
-        file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit();
+  if (regular && bytes) {
+    // Unbuffered, so a short write (a full disk) shows here; buffered, Qt 6.4 commits a cut-off
+    // file as a success. Without the commit nothing replaces the target.
+    QSaveFile file(path);
+    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+              file.write(*bytes) == bytes->size() && file.commit();
   }
   localVorn->setWriteFailed(!written);
   return written;

@@ -218,10 +218,12 @@ QByteArray VORNPrefs::archivedData() const {
 bool VORNPrefs::savePreferences(const QString& path) const {
   // The preferences folder need not exist yet on this desktop; without it nothing would persist.
   QDir().mkpath(QFileInfo(path).absolutePath());
+  // Unbuffered, so a short write (a full disk) shows here: buffered, Qt 6.4 commits a cut-off
+  // file as a success, which would replace the good preferences with an unreadable one.
+  const QByteArray data = archivedData();
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(archivedData());
-  return file.commit();
+  return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+         file.write(data) == data.size() && file.commit();
 }
 
 QString VORNPrefs::keepUnreadableFile(const QString& path) {

@@ -41,11 +41,18 @@ bool isPathAccessible(const QString& path, uint32_t mode) {
 
 bool appendTextToFileSystemItem(const QString& path, const QString& text, bool truncate) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) return false;
+  // Unbuffered, so that a failed write can be taken back without Qt retrying its buffer first.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                 QIODevice::Unbuffered)) {
+    return false;
+  }
   if (truncate && !file.resize(0)) return false;
   const std::optional<QByteArray> bytes = MacRoman::encode(text);
   if (!bytes) return false;
+  const qint64 before = file.size();
   const bool written = file.write(*bytes) == bytes->size() && file.flush();
+  // A part of a line (a full disk) would run into the next line: take it back.
+  if (!written) file.resize(before);
   file.close();
   return written && file.error() == QFileDevice::NoError;
 }

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include "FileSizeLimit.h"
 #include "Localization.h"
 #include "Panels.h"
 #include "RecordingNumberFormat.h"
@@ -285,4 +288,30 @@ TEST(RecordingNumberFormat, OnlyOneFloatingPointConversionIsApplied) {
     EXPECT_EQ(format.isValid(), c.valid);
     EXPECT_EQ(format.apply(21.34), QString::fromUtf8(c.text));
   }
+}
+
+TEST_F(Recording, AHeaderThatDoesNotFitLeavesNoFileBehind) {
+  chosen = path("full.xls");
+  {
+    const FileSizeLimit limit(10);
+    delegate.RecordToFile();
+  }
+  EXPECT_TRUE(device().recording());
+  EXPECT_TRUE(device().writeFailed());
+  EXPECT_FALSE(QFile::exists(*chosen));
+  // The lines after it go nowhere, as an append never creates a file.
+  EXPECT_FALSE(delegate.writeDataToFile());
+  EXPECT_FALSE(QFile::exists(*chosen));
+}
+
+TEST_F(Recording, OnlyARegularFileTakesTheHeader) {
+  // A pipe behind a link: the atomic replacement would put a plain file in its place.
+  const QString pipe = path("pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  chosen = path("link.xls");
+  ASSERT_TRUE(QFile::link(pipe, *chosen));
+  delegate.RecordToFile();
+  EXPECT_TRUE(device().writeFailed());
+  EXPECT_TRUE(QFileInfo(*chosen).isSymLink());
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
 }

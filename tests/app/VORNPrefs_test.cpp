@@ -1,4 +1,5 @@
 #include "VORNPrefs.h"
+#include "FileSizeLimit.h"
 #include "KeyedArchiver.h"
 
 #include <QDir>
@@ -471,6 +472,19 @@ TEST_F(PrefsFile, AFailedSaveKeepsTheOldFileAndTheRecord) {
   QFile(blocked).open(QIODevice::WriteOnly);
   EXPECT_FALSE(p->savePreferences(blocked + "/prefs.plist"));
   EXPECT_EQ(p->VORNName(), "changed");
+  EXPECT_EQ(VORNPrefs::initFromFile(path())->VORNName(), "VORNName");
+}
+
+TEST_F(PrefsFile, ASaveThatDoesNotFitKeepsTheOldFile) {
+  auto p = VORNPrefs::initWithHardDefaults();
+  ASSERT_TRUE(p->savePreferences(path()));
+  const qint64 size = QFileInfo(path()).size();
+  p->setVORNName("changed");
+  {
+    const FileSizeLimit limit(rlim_t(size / 2));
+    EXPECT_FALSE(p->savePreferences(path()));
+  }
+  EXPECT_EQ(QFileInfo(path()).size(), size);
   EXPECT_EQ(VORNPrefs::initFromFile(path())->VORNName(), "VORNName");
 }
 

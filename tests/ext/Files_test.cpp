@@ -1,4 +1,5 @@
 #include "Files.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,6 +78,17 @@ TEST_F(FilesTest, AppendAnswersNoWhenTheWriteFails) {
   EXPECT_FALSE(appendTextToFileSystemItem(m_dir.path(), QStringLiteral("x"), false));
   if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/full"), QStringLiteral("x"), false));
+}
+
+TEST_F(FilesTest, AShortWriteLeavesNoPartOfTheText) {
+  const QString file = write(QStringLiteral("rec.txt"), "header\nline 1\n");
+  {
+    const FileSizeLimit limit(20);
+    EXPECT_FALSE(appendTextToFileSystemItem(file, QStringLiteral("line 2 is too long\n"), false));
+  }
+  EXPECT_EQ(contents(file), "header\nline 1\n");
+  EXPECT_TRUE(appendTextToFileSystemItem(file, QStringLiteral("line 3\n"), false));
+  EXPECT_EQ(contents(file), "header\nline 1\nline 3\n");
 }
 
 TEST_F(FilesTest, SystemPathToDirectory) {
