@@ -29,6 +29,33 @@ const std::pair<const char*, const char*> kIntervalFields[] = {
 // The field's property on the working copy (limits) or the controller (interval parts).
 const char* kBoundKey = "vornBoundKey";
 
+// The default locale as limits are typed and read: plain numbers only, so that a separator of
+// another locale can never be taken for a group separator ("1.5" read as 15 in German).
+QLocale limitLocale() {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  return locale;
+}
+
+// A limit's validator that keeps a keystroke which only a misplaced or foreign separator makes
+// invalid: the line edit would drop it and turn "99.5" into 995 where the decimal separator is ",".
+// Kept, the text stays unfinished and is refused when editing ends; other stray keys are dropped.
+class LimitValidator : public QDoubleValidator {
+ public:
+  using QDoubleValidator::QDoubleValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const State state = QDoubleValidator::validate(input, pos);
+    if (state != Invalid) return state;
+    QString digitsAndSigns = input;
+    digitsAndSigns.remove(QRegularExpression(QStringLiteral("[.,'\\s]")));
+    digitsAndSigns.remove(locale().groupSeparator());
+    if (digitsAndSigns == input) return Invalid;
+    int end = int(digitsAndSigns.size());
+    return QDoubleValidator::validate(digitsAndSigns, end) == Invalid ? Invalid : Intermediate;
+  }
+};
+
 }  // namespace
 
 PrefsSheet::PrefsSheet(QWidget* parent)
@@ -44,8 +71,9 @@ PrefsSheet::PrefsSheet(QWidget* parent)
   }
   for (const char* key : kLimits) {
     auto* field = findChild<QLineEdit*>(QString::fromLatin1(key));
-    auto* validator = new QDoubleValidator(-1e9, 1e9, 6, field);
+    auto* validator = new LimitValidator(-1e9, 1e9, 6, field);
     validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(limitLocale());
     field->setValidator(validator);
     field->setProperty(kBoundKey, QString::fromLatin1(key));
     field->installEventFilter(this);
@@ -88,6 +116,12 @@ void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
 }
 
 void PrefsSheet::refreshAll() {
+  // The limits are shown in the default locale of this opening: they are typed in it too.
+  for (const char* key : kLimits) {
+    findChild<QLineEdit*>(QString::fromLatin1(key))
+        ->findChild<QValidator*>()
+        ->setLocale(limitLocale());
+  }
   for (const char* key : kSwitches) refresh(QString::fromLatin1(key));
   for (const char* key : kLimits) refresh(QString::fromLatin1(key));
   refresh(QStringLiteral("displayC"));
@@ -150,7 +184,7 @@ void PrefsSheet::commit(QLineEdit* field) {
   }
   if (!m_copy) return;
   bool ok = false;
-  const double value = QLocale().toDouble(text, &ok);
+  const double value = field->validator()->locale().toDouble(text, &ok);
   if (ok && field->hasAcceptableInput()) {
     m_copy->setProperty(key.toLatin1(), value);
   } else {

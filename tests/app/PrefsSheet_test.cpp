@@ -480,6 +480,43 @@ TEST_F(PrefsSheetTest, LimitFieldsFollowTheLocale) {
   cancel();
 }
 
+// Typed key by key and left, a limit is read in the default locale with its decimal separator
+// only; any other separator, or a group separator, is refused and the limit keeps its value.
+TEST_F(PrefsSheetTest, LimitFieldsTakePlainNumbersOfTheLocale) {
+  struct Case {
+    QLocale locale;
+    const char* typed;
+    double committed;
+    const char* shown;
+  };
+  const QLocale french(QLocale::French, QLocale::France);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale american(QLocale::English, QLocale::UnitedStates);
+  const Case cases[] = {
+      {french, "99,5", 99.5, "99,5"},    {french, "99.5", 80.0, "80"},
+      {french, "1 000", 80.0, "80"},     {french, "-2,25", -2.25, "-2,25"},
+      {german, "99,5", 99.5, "99,5"},    {german, "99.5", 80.0, "80"},
+      {german, "1.5", 80.0, "80"},       {german, "1.000,5", 80.0, "80"},
+      {german, "9,5,5", 80.0, "80"},     {american, "99.5", 99.5, "99.5"},
+      {american, "99,5", 80.0, "80"},    {american, "1,000", 80.0, "80"},
+      {american, "1.000.5", 80.0, "80"}, {american, "12", 12.0, "12"},
+  };
+  const QLocale before;
+  for (const Case& c : cases) {
+    const QString name = c.locale.name() + " " + c.typed;
+    QLocale::setDefault(c.locale);
+    open();
+    type(ui().ALRM_hirelh, c.typed);
+    EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), c.committed) << qPrintable(name);
+    EXPECT_EQ(ui().ALRM_hirelh->text(), c.shown) << qPrintable(name);
+    // The interval fields take digits whatever the locale.
+    type(ui().etsecond_field, "42");
+    EXPECT_EQ(controller->etSeconds(), 42) << qPrintable(name);
+    cancel();
+    QLocale::setDefault(before);
+  }
+}
+
 TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
   QList<Panels::AlertRequest> asked;
   qint64 answer = Panels::kCancelTag;
