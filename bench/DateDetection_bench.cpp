@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "Dates.h"
+#include "ext/Dates.h"
 
 // Opening a plot recognises the date of every record, up to 3999 of them: the whole load should
 // stay well under a second.

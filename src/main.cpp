@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "RunLoop.h"
-#include "UserLocale.h"
-#include "VORNAppDelegate.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNPrefs.h"
+#include "platform/loop/RunLoop.h"
+#include "platform/text/UserLocale.h"
 
 #ifdef VORN_SIMULATED
-#include "SimulatedSensor.h"
+#include "platform/hid/SimulatedSensor.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PrefsSheet.h"
+#include "app/PrefsSheet.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "VORNAppDelegate.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNPrefs.h"
 #include "ui_PrefsSheet.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "RecordingNumberFormat.h"
+#include "app/RecordingNumberFormat.h"
 
-#include "Format.h"
+#include "platform/text/Format.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "Scriptability.h"
+#include "app/Scriptability.h"
 
 #include <QDBusConnection>
 #include <QLoggingCategory>
@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Descriptors.h"
-#include "ScriptCommand.h"
-#include "ScriptDictionary.h"
-#include "ScriptingService.h"
-#include "VORNAppDelegate.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Descriptors.h"
+#include "platform/scripting/ScriptCommand.h"
+#include "platform/scripting/ScriptDictionary.h"
+#include "platform/scripting/ScriptingService.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "AEDescriptor.h"
-#include "VORNPrefs.h"
+#include "app/VORNPrefs.h"
+#include "platform/scripting/AEDescriptor.h"
 
 class QDBusConnection;
 class ScriptCommand;

@@ -1,4 +1,4 @@
-#include "VORNAppDelegate.h"
+#include "app/VORNAppDelegate.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "HidManager.h"
-#include "Timer.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/hid/HidManager.h"
+#include "platform/loop/Timer.h"
 #include "ui_MainWindow.h"
 #include "ui_MiniWindow.h"
 

@@ -1,14 +1,14 @@
 #include <array>
 #include <cstdint>
 
-#include "HidBackend.h"
-#include "HidDevice.h"
-#include "HidManager.h"
-#include "HidrawBackend.h"
-#include "RunLoop.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidDevice.h"
+#include "platform/hid/HidManager.h"
+#include "platform/hid/HidrawBackend.h"
+#include "platform/loop/RunLoop.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 
-#include "Dates.h"
-#include "Localization.h"
-#include "Resources.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Dates.h"
+#include "platform/text/Localization.h"
+#include "platform/text/Resources.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VORNAppDelegate.h"
+#include "app/VORNAppDelegate.h"
 
 // The plot windows arrive with their own component; until then these commands do nothing.
 

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "Alerts.h"
-#include "Dates.h"
-#include "Localization.h"
-#include "PrefsSheet.h"
-#include "Scriptability.h"
-#include "VORNAppDelegate.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/PrefsSheet.h"
+#include "app/Scriptability.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Alerts.h"
+#include "ext/Dates.h"
+#include "platform/text/Localization.h"
 #include "ui_PrefsSheet.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "Alerts.h"
-#include "Format.h"
-#include "Localization.h"
-#include "Timer.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Alerts.h"
+#include "platform/loop/Timer.h"
+#include "platform/text/Format.h"
+#include "platform/text/Localization.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include "Bookmarks.h"
-#include "Files.h"
-#include "Localization.h"
-#include "MacRoman.h"
-#include "Panels.h"
-#include "VORNAppDelegate.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Bookmarks.h"
+#include "ext/Files.h"
+#include "platform/loop/Panels.h"
+#include "platform/text/Localization.h"
+#include "platform/text/MacRoman.h"
 
 bool VORNAppDelegate::writeFileHeader() {
   const QString path = prefs->file_path();

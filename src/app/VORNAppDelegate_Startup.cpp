@@ -4,17 +4,17 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "Alerts.h"
-#include "Bookmarks.h"
-#include "Files.h"
-#include "HidDevice.h"
-#include "Localization.h"
-#include "StandardFolders.h"
-#include "Timer.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Alerts.h"
+#include "ext/Bookmarks.h"
+#include "ext/Files.h"
+#include "platform/hid/HidDevice.h"
+#include "platform/loop/Timer.h"
+#include "platform/text/Localization.h"
+#include "platform/text/StandardFolders.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "VORNData.h"
+#include "app/VORNData.h"
 
 VORNData::VORNData() : m_currDate(QDateTime::currentDateTime()) {}

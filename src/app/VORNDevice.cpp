@@ -1,4 +1,4 @@
-#include "VORNDevice.h"
+#include "app/VORNDevice.h"
 
 #include <cmath>
 

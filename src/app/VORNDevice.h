@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "HidDevice.h"
-#include "VORNData.h"
+#include "app/VORNData.h"
+#include "platform/hid/HidDevice.h"
 
 class VORNPrefs;
 

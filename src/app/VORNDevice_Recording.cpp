@@ -1,9 +1,9 @@
-#include "RecordingNumberFormat.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/RecordingNumberFormat.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
 
-#include "Dates.h"
-#include "Text.h"
+#include "ext/Dates.h"
+#include "ext/Text.h"
 
 namespace {
 

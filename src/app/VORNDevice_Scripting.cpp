@@ -1,7 +1,7 @@
 #include <QVariantMap>
 
-#include "Dates.h"
-#include "VORNDevice.h"
+#include "app/VORNDevice.h"
+#include "ext/Dates.h"
 
 QVariantMap VORNDevice::vornDataCat(const QString& pattern) const {
   const VORNData& reading = readData();

@@ -1,10 +1,10 @@
-#include "VORNPrefs.h"
+#include "app/VORNPrefs.h"
 
-#include "Archive.h"
-#include "Dates.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
-#include "Text.h"
+#include "ext/Archive.h"
+#include "ext/Dates.h"
+#include "ext/Text.h"
+#include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 #include <QDir>
 #include <QFile>

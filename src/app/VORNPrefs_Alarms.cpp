@@ -1,10 +1,10 @@
-#include "Dates.h"
-#include "Format.h"
-#include "Localization.h"
-#include "MailScript.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Dates.h"
+#include "ext/MailScript.h"
+#include "platform/text/Format.h"
+#include "platform/text/Localization.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Alerts.h"
+#include "ext/Alerts.h"
 
 #include <QInputEvent>
 #include <QLayout>
 #include <QWidget>
 #include <cmath>
 
-#include "Panels.h"
+#include "platform/loop/Panels.h"
 
 namespace KTStrLib {
 

@@ -1,6 +1,6 @@
-#include "Archive.h"
+#include "ext/Archive.h"
 
-#include "Text.h"
+#include "ext/Text.h"
 
 namespace KTStrLib {
 

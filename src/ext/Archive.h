@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AttributedString.h"
-#include "KeyedUnarchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
+#include "platform/text/AttributedString.h"
 
 #include <QPointF>
 #include <QSizeF>

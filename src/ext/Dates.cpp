@@ -1,6 +1,6 @@
-#include "Dates.h"
+#include "ext/Dates.h"
 
-#include "DateDetector.h"
+#include "platform/text/DateDetector.h"
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>

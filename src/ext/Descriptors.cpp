@@ -1,8 +1,8 @@
-#include "Descriptors.h"
+#include "ext/Descriptors.h"
 
 #include <cstring>
 
-#include "MacRoman.h"
+#include "platform/text/MacRoman.h"
 
 namespace KTStrLib {
 

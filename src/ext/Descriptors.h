@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "AEDescriptor.h"
+#include "platform/scripting/AEDescriptor.h"
 
 // Reading values out of Apple-event descriptors, and four-character codes as text. No function
 // keeps state.

@@ -1,7 +1,7 @@
-#include "Files.h"
+#include "ext/Files.h"
 
-#include "MacRoman.h"
-#include "StandardFolders.h"
+#include "platform/text/MacRoman.h"
+#include "platform/text/StandardFolders.h"
 
 #include <QDir>
 #include <QFile>

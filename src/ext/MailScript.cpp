@@ -1,6 +1,6 @@
-#include "MailScript.h"
+#include "ext/MailScript.h"
 
-#include "MailScriptRunner.h"
+#include "platform/mail/MailScriptRunner.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "Records.h"
+#include "ext/Records.h"
 
-#include "Text.h"
+#include "ext/Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "ext/Text.h"
 
 #include <limits>
 

@@ -14,13 +14,13 @@
 #include <functional>
 #include <memory>
 
-#include "Localization.h"
-#include "Panels.h"
-#include "SimulatedSensor.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/hid/SimulatedSensor.h"
+#include "platform/loop/Panels.h"
+#include "platform/text/Localization.h"
 
 // A controller on the simulated sensor, in a private library folder, with short exchange waits
 // (100 slices of 10 ms) and alerts answered by their first button.

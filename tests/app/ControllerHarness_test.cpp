@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <csignal>
 
-#include "Bookmarks.h"
-#include "VORNPrefs.h"
+#include "app/VORNPrefs.h"
+#include "ext/Bookmarks.h"
 
 // The whole application with the simulated sensor, run as its own process under offscreen.
 namespace {

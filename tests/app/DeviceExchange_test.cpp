@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "HidDevice.h"
-#include "RunLoop.h"
-#include "SimulatedHidDevice.h"
-#include "SimulatedSensor.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/hid/HidDevice.h"
+#include "platform/hid/SimulatedHidDevice.h"
+#include "platform/hid/SimulatedSensor.h"
+#include "platform/loop/RunLoop.h"
 
 namespace {
 

@@ -17,16 +17,16 @@
 #include <functional>
 #include <memory>
 
-#include "Localization.h"
-#include "Panels.h"
-#include "PrefsSheet.h"
-#include "RunLoop.h"
-#include "Scriptability.h"
-#include "SimulatedSensor.h"
-#include "Timer.h"
-#include "VORNAppDelegate.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/PrefsSheet.h"
+#include "app/Scriptability.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/hid/SimulatedSensor.h"
+#include "platform/loop/Panels.h"
+#include "platform/loop/RunLoop.h"
+#include "platform/loop/Timer.h"
+#include "platform/text/Localization.h"
 #include "ui_PrefsSheet.h"
 
 namespace {

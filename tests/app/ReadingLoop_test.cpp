@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ControllerFixture.h"
-#include "Timer.h"
+#include "platform/loop/Timer.h"
 
 namespace {
 

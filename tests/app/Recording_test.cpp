@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
-#include "Localization.h"
-#include "Panels.h"
-#include "RecordingNumberFormat.h"
-#include "VORNAppDelegate.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/RecordingNumberFormat.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/loop/Panels.h"
+#include "platform/text/Localization.h"
 
 namespace {
 

@@ -19,20 +19,20 @@
 #include <limits>
 #include <memory>
 
-#include "DBusDescriptorCodec.h"
-#include "Dates.h"
-#include "ModalSession.h"
-#include "RunLoop.h"
-#include "ScriptCommand.h"
-#include "ScriptDictionary.h"
-#include "Scriptability.h"
-#include "ScriptingService.h"
-#include "SimulatedSensor.h"
-#include "Timer.h"
-#include "VORNAppDelegate.h"
-#include "VORNData.h"
-#include "VORNDevice.h"
-#include "VORNPrefs.h"
+#include "app/Scriptability.h"
+#include "app/VORNAppDelegate.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "ext/Dates.h"
+#include "platform/hid/SimulatedSensor.h"
+#include "platform/loop/ModalSession.h"
+#include "platform/loop/RunLoop.h"
+#include "platform/loop/Timer.h"
+#include "platform/scripting/DBusDescriptorCodec.h"
+#include "platform/scripting/ScriptCommand.h"
+#include "platform/scripting/ScriptDictionary.h"
+#include "platform/scripting/ScriptingService.h"
 
 namespace {
 

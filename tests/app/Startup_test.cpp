@@ -2,12 +2,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
-#include "Bookmarks.h"
 #include "ControllerFixture.h"
-#include "HidBackend.h"
-#include "HidDevice.h"
-#include "Timer.h"
+#include "ext/Bookmarks.h"
+#include "platform/hid/HidBackend.h"
+#include "platform/hid/HidDevice.h"
+#include "platform/loop/Timer.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ TEST_F(Startup, PauseImageFollowsThePausedState) {
   ASSERT_TRUE(controller->badgeFilePath("buttonsPlay", std::nullopt, playPath));
   ASSERT_TRUE(controller->badgeFilePath("buttonsPause", std::nullopt, pausePath));
   auto shows = [&](const QString& path) {
-    const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    // Through a pixmap as the icon went, so the premultiplied round trip rounds both alike.
+    const QImage expected = QPixmap(path).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shown = controller->file_pause_play_btn->icon()
                              .pixmap(expected.size())
                              .toImage()

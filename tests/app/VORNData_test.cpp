@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "VORNData.h"
-#include "VORNDevice.h"
+#include "app/VORNData.h"
+#include "app/VORNDevice.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "VORNPrefs.h"
+#include "app/VORNPrefs.h"
 #include "FileSizeLimit.h"
-#include "KeyedArchiver.h"
+#include "platform/archive/KeyedArchiver.h"
 
 #include <QDir>
 #include <QFile>

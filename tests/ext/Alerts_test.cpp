@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Alerts.h"
-#include "Panels.h"
+#include "ext/Alerts.h"
+#include "platform/loop/Panels.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "Archive.h"
-#include "KeyedArchiver.h"
+#include "ext/Archive.h"
+#include "platform/archive/KeyedArchiver.h"
 
 #include <gtest/gtest.h>
 

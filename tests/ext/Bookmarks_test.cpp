@@ -1,7 +1,7 @@
-#include "Bookmarks.h"
+#include "ext/Bookmarks.h"
 #include "BinaryPlist.h"
-#include "Bookmark.h"
-#include "Files.h"
+#include "ext/Files.h"
+#include "platform/archive/Bookmark.h"
 
 #include <QFile>
 #include <QTemporaryDir>

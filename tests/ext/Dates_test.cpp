@@ -1,7 +1,7 @@
-#include "Dates.h"
+#include "ext/Dates.h"
 
-#include "DateDetector.h"
 #include "ZoneAndLocale.h"
+#include "platform/text/DateDetector.h"
 
 #include <gtest/gtest.h>
 

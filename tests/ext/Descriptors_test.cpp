@@ -1,4 +1,4 @@
-#include "Descriptors.h"
+#include "ext/Descriptors.h"
 
 #include <gtest/gtest.h>
 

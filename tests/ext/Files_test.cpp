@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "ext/Files.h"
 #include "FileSizeLimit.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "MailScript.h"
+#include "ext/MailScript.h"
 #include "FakeSendmail.h"
 
 #include <QFile>

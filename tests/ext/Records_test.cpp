@@ -1,4 +1,4 @@
-#include "Records.h"
+#include "ext/Records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Regex.h"
+#include "ext/Regex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,0 @@
-#include "HidBackend.h"
-
-HidBackend::HidBackend(QObject* parent) : QObject(parent) {}
-
-HidBackend::~HidBackend() = default;

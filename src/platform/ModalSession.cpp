@@ -1,7 +1,0 @@
-#include "ModalSession.h"
-
-#include "RunLoop.h"
-
-ModalSession::ModalSession() { RunLoop::main().beginModal(); }
-
-ModalSession::~ModalSession() { RunLoop::main().endModal(); }

@@ -1,0 +1,131 @@
+#include "platform/loop/Panels.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "platform/loop/ModalSession.h"
+#include "platform/loop/RunLoop.h"
+
+namespace {
+
+QMessageBox::Icon iconFor(Panels::AlertStyle style) {
+  switch (style) {
+    case Panels::AlertStyle::Informational:
+      return QMessageBox::Information;
+    case Panels::AlertStyle::Critical:
+      return QMessageBox::Critical;
+    case Panels::AlertStyle::Warning:
+      break;
+  }
+  return QMessageBox::Warning;
+}
+
+QString nameFilter(const QStringList& types) {
+  if (types.isEmpty()) return {};
+  QStringList patterns;
+  for (const QString& type : types) patterns << "*." + type;
+  return patterns.join(' ');
+}
+
+// A name that carries none of the allowed extensions gets the first one.
+QString withAllowedType(const QString& path, const QStringList& types) {
+  if (types.isEmpty()) return path;
+  const QString suffix = QFileInfo(path).suffix();
+  for (const QString& type : types) {
+    if (suffix.compare(type, Qt::CaseInsensitive) == 0) return path;
+  }
+  return path + "." + types.first();
+}
+
+}  // namespace
+
+Panels& Panels::main() { return RunLoop::main().panels(); }
+
+qint64 Panels::runAlert(const AlertRequest& request, QWidget* parent) {
+  ModalSession session;
+  if (m_responder) return m_responder(request).tag;
+
+  QMessageBox box(parent);
+  box.setIcon(iconFor(request.style));
+  box.setText(request.message);
+  box.setInformativeText(request.informativeText);
+  QList<QPair<QAbstractButton*, qint64>> buttons;
+  for (const AlertButton& button : request.buttons) {
+    // Every button is an action button so that the order stays the caller's, whatever the style.
+    // "&" is doubled so that a title shows as it stands instead of marking a shortcut letter.
+    QPushButton* pushButton = box.addButton(QString(button.title).replace('&', QLatin1String("&&")),
+                                            QMessageBox::ActionRole);
+    buttons.append({pushButton, button.tag});
+    if (button.tag == kCancelTag) box.setEscapeButton(pushButton);
+  }
+  if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first().first));
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (const auto& [button, tag] : buttons) {
+    if (button == clicked) return tag;
+  }
+  for (const auto& [button, tag] : buttons) {
+    if (tag == kCancelTag) return tag;
+  }
+  return buttons.isEmpty() ? 0 : buttons.first().second;
+}
+
+std::optional<QString> Panels::runSavePanel(const SavePanelRequest& request, QWidget* parent) {
+  ModalSession session;
+  std::optional<QString> path;
+  if (m_responder) {
+    path = m_responder(request).path;
+  } else {
+    QFileDialog dialog(parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog is the one that shows the label and prompt texts.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.nameFieldLabel.isEmpty())
+      dialog.setLabelText(QFileDialog::FileName, request.nameFieldLabel);
+    if (!request.message.isEmpty())
+      dialog.setWindowTitle(request.title.isEmpty() ? request.message
+                                                    : request.title + " – " + request.message);
+    if (!request.allowedTypes.isEmpty()) {
+      dialog.setNameFilter(nameFilter(request.allowedTypes));
+      dialog.setDefaultSuffix(request.allowedTypes.first());
+    }
+    QString name = request.defaultName;
+    if (request.extensionHidden) name = QFileInfo(name).completeBaseName();
+    dialog.selectFile(name);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().first();
+  }
+  if (!path || path->isEmpty()) return std::nullopt;
+  return withAllowedType(*path, request.allowedTypes);
+}
+
+std::optional<QString> Panels::runOpenPanel(const OpenPanelRequest& request, QWidget* parent) {
+  ModalSession session;
+  std::optional<QString> path;
+  if (m_responder) {
+    path = m_responder(request).path;
+  } else {
+    QFileDialog dialog(parent, QString(), request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.allowedTypes.isEmpty()) dialog.setNameFilter(nameFilter(request.allowedTypes));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().first();
+  }
+  if (!path || path->isEmpty()) return std::nullopt;
+  return path;
+}
+
+bool Panels::runPrintPanel(QPrinter& printer, QWidget* parent) {
+  ModalSession session;
+  if (m_responder) return m_responder(PrintPanelRequest{&printer}).accepted;
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,102 @@
+#include "platform/loop/RunLoop.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "platform/loop/Panels.h"
+
+RunLoop::RunLoop() : m_panels(std::make_unique<Panels>()) {}
+
+RunLoop::~RunLoop() = default;
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+Panels& RunLoop::panels() { return *m_panels; }
+
+bool RunLoop::allows(SourceKind kind) const {
+  if (isModal()) return false;
+  return kind == SourceKind::Device || isTopLevel();
+}
+
+void RunLoop::deliver(SourceKind kind, std::function<void()> event) {
+  auto& queue = kind == SourceKind::Device ? m_device : m_command;
+  // An event that overtook those held before it would break their order; a command also waits
+  // for the device events held before it, so it sees the device as they leave it.
+  if (!queue.empty() || !allows(kind) || (kind == SourceKind::Command && !m_device.empty())) {
+    queue.push_back(std::move(event));
+    scheduleDrain();
+    return;
+  }
+  beginBusy();
+  event();
+  endBusy();
+}
+
+void RunLoop::runDefaultMode(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  // NaN and negative lengths run no slice; the cap keeps the end inside the clock's range.
+  seconds = seconds > 0 ? std::min(seconds, 1e9) : 0.0;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+  beginBusy();
+  // Held events that arrived before the slice belong to it too.
+  if (!m_device.empty()) scheduleDrain();
+  QEventLoop loop;
+  QTimer stop;
+  stop.setSingleShot(true);
+  stop.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&stop, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // The slice keeps its length whatever arrives meanwhile.
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+    stop.start(int(std::clamp<long long>(left.count(), 1, 86400000)));
+    // Clicks and keys wait for the top level, as the platform's default mode leaves them queued:
+    // a command from the window must not start or stop reading in the middle of an exchange.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  endBusy();
+}
+
+void RunLoop::beginModal() { ++m_modalDepth; }
+
+void RunLoop::endModal() {
+  if (--m_modalDepth > 0) return;
+  scheduleDrain();
+  emit modalEnded();
+}
+
+void RunLoop::beginBusy() { ++m_busyDepth; }
+
+void RunLoop::endBusy() {
+  if (--m_busyDepth == 0 && !m_command.empty()) scheduleDrain();
+}
+
+void RunLoop::scheduleDrain() {
+  if (m_drainPosted) return;
+  m_drainPosted = true;
+  // Posted, so held events run from the loop itself and never inside the caller that released them.
+  QMetaObject::invokeMethod(this, &RunLoop::drain, Qt::QueuedConnection);
+}
+
+void RunLoop::drain() {
+  m_drainPosted = false;
+  while (!m_device.empty() && allows(SourceKind::Device)) {
+    auto event = std::move(m_device.front());
+    m_device.pop_front();
+    beginBusy();
+    event();
+    endBusy();
+  }
+  while (!m_command.empty() && allows(SourceKind::Command)) {
+    auto event = std::move(m_command.front());
+    m_command.pop_front();
+    beginBusy();
+    event();
+    endBusy();
+  }
+}
