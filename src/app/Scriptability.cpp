@@ -131,7 +131,9 @@ ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnec
       {"StopReading", VORNStopReading},
   };
   VORNAppDelegate* target = &delegate;
-  for (const auto& [name, handler] : handlers) {
+  for (const auto& [name, entry] : handlers) {
+    // C++20 lets a lambda capture a structured binding; clang 14 does not yet.
+    const Handler handler = entry;
     service->setHandler(QString::fromLatin1(name), [target, handler](ScriptCommand& command) {
       return handler(*target, command);
     });

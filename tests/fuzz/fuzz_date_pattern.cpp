@@ -1,0 +1,42 @@
+// Date patterns from the preferences file: the first field of the input is the pattern, the rest
+// a text read in it. Formats a few dates in the pattern, reads the text and each formatted date
+// back in it, and moves a date by an interval.
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <unicode/locid.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzApplication.h"
+#include "FuzzInput.h"
+#include "ext/Dates.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzApplication::init(argc, argv);
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("en_US"), status);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace KTStrLib;
+  static const QList<QDateTime> dates = {
+      QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 999)),
+      QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+      QDateTime(QDate(-4713, 11, 24), QTime(12, 0), QTimeZone::utc()),
+      QDateTime(QDate(275759, 9, 13), QTime(0, 0), QTimeZone::utc()),
+      QDateTime(),
+  };
+  FuzzInput input(data, size);
+  const QString pattern = input.text();
+  const QString text = input.restText();
+  dateFromStringFormat(text, pattern);
+  for (const QDateTime& date : dates) {
+    const QString formatted = stringFromDateFormat(date, pattern);
+    dateFromStringFormat(formatted, pattern);
+  }
+  formattedStringAtInterval(pattern, text.size() * 86400.5 - 1e6, dates.first());
+  return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Splits a fuzz input into fields, so seeds stay readable files: fields are separated by the
+// ASCII unit separator 0x1F and the last field takes the rest.
+class FuzzInput {
+ public:
+  static constexpr char kSeparator = '\x1f';
+
+  FuzzInput(const uint8_t* data, size_t size);
+
+  // The next field's bytes; empty once the input is used up.
+  QByteArray bytes();
+  // The next field as text: UTF-16LE after a leading FF FE (so lone surrogates can be reached),
+  // UTF-8 otherwise.
+  QString text();
+  // The rest of the input, separators included, as bytes or as text.
+  QByteArray rest();
+  QString restText();
+  // A number from the next field's first bytes (little-endian); 0 for an empty field.
+  uint64_t number();
+  bool atEnd() const { return m_pos >= m_data.size(); }
+
+  // Bytes as text in the way text() reads a field.
+  static QString toText(const QByteArray& bytes);
+
+ private:
+  QByteArray m_data;
+  qsizetype m_pos = 0;
+};
