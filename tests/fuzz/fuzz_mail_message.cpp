@@ -32,30 +32,32 @@ void checkHeaderText(const QString& text) {
   expected.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
       .replace(QChar('\r'), QChar(' '))
       .replace(QChar('\n'), QChar(' '));
+  bool printable = true;
+  for (QChar c : expected) printable = printable && c.unicode() >= 0x20 && c.unicode() <= 0x7e;
+  if (printable) {
+    if (value != expected.toLatin1()) qFatal("plain header value differs from the text");
+    return;
+  }
   QByteArray decoded;
-  bool encoded = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     QByteArray line = lines[i];
     if (i > 0) {
       if (!line.startsWith(' ')) qFatal("header value line without folding: \"%s\"", line.data());
       line = line.mid(1);
     }
-    for (char c : line) {
-      if (uchar(c) < 0x20 || uchar(c) > 0x7e) qFatal("header value byte 0x%02x", uchar(c));
+    if (!line.startsWith("=?UTF-8?B?") || !line.endsWith("?=")) {
+      qFatal("header value line that is no encoded word: \"%s\"", line.data());
     }
-    if (line.startsWith("=?UTF-8?B?") && line.endsWith("?=")) {
-      encoded = true;
-      if (line.size() + 9 > 76) qFatal("encoded word of %lld characters", qint64(line.size()));
-      const auto payload = QByteArray::fromBase64Encoding(line.mid(10, line.size() - 12),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
-      if (!payload) qFatal("encoded word that is not base64: \"%s\"", line.data());
-      decoded += payload.decoded;
-    } else if (lines.size() > 1) {
-      qFatal("folded header value that is not encoded words: \"%s\"", value.data());
-    }
+    if (line.size() + 9 > 76) qFatal("encoded word of %lld characters", qint64(line.size()));
+    const auto payload = QByteArray::fromBase64Encoding(line.mid(10, line.size() - 12),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!payload) qFatal("encoded word that is not base64: \"%s\"", line.data());
+    decoded += payload.decoded;
   }
-  if (encoded && decoded != expected.toUtf8()) qFatal("encoded words do not decode to the text");
-  if (!encoded && value != expected.toLatin1()) qFatal("plain header value differs from the text");
+  if (decoded != expected.toUtf8()) {
+    qFatal("encoded words do not decode to the text: %s is %s", expected.toUtf8().toHex().data(),
+           decoded.toHex().data());
+  }
 }
 
 }  // namespace
