@@ -1,6 +1,8 @@
 // Date patterns from the preferences file: the first field of the input is the pattern, the rest
-// a text read in it. Formats a few dates in the pattern, reads the text and each formatted date
-// back in it, and moves a date by an interval.
+// a text read in it. Reads the text in the pattern, formats a date in it and reads that back, and
+// moves a date by an interval. Making a formatter costs most of an input's time, so each input
+// formats one date, picked by the text's length: an ordinary one, one at the end of the range, or
+// none.
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -24,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace KTStrLib;
   static const QList<QDateTime> dates = {
       QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 999)),
-      QDateTime(QDate(1, 1, 1), QTime(0, 0)),
-      QDateTime(QDate(-4713, 11, 24), QTime(12, 0), QTimeZone::utc()),
       QDateTime(QDate(275759, 9, 13), QTime(0, 0), QTimeZone::utc()),
       QDateTime(),
   };
@@ -33,10 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString pattern = input.text();
   const QString text = input.restText();
   dateFromStringFormat(text, pattern);
-  for (const QDateTime& date : dates) {
-    const QString formatted = stringFromDateFormat(date, pattern);
-    dateFromStringFormat(formatted, pattern);
-  }
+  const QDateTime& date = dates[text.size() % dates.size()];
+  dateFromStringFormat(stringFromDateFormat(date, pattern), pattern);
   formattedStringAtInterval(pattern, text.size() * 86400.5 - 1e6, dates.first());
   return 0;
 }

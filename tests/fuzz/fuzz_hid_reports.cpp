@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorn->setReadData(VORNData());
+  bool answered = false;
   size_t pos = 0;
   while (pos + 2 <= size) {
     vorn->setWaitingOn(data[pos] % 4);
@@ -78,10 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     pos += length;
-    if (vorn->gotData()) {
-      vorn->vornDataString(*prefs);
-      vorn->vornDataCat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    answered = answered || vorn->gotData();
+  }
+  // Formatting dominates the time of an input, so the reading is written once, as it ends.
+  if (answered) {
+    vorn->vornDataString(*prefs);
+    vorn->vornDataCat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   }
   return 0;
 }
