@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
+#include <functional>
 
 namespace KTStrLib {
 namespace {
@@ -40,6 +45,9 @@ bool isPathAccessible(const QString& path, uint32_t mode) {
 }
 
 bool appendTextToFileSystemItem(const QString& path, const QString& text, bool truncate) {
+  // A device has no end to append at (Qt would log its seek warning) and a FIFO blocks the
+  // opening until a reader comes: only regular files are written.
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   // Unbuffered, so that a failed write can be taken back without Qt retrying its buffer first.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
@@ -100,11 +108,23 @@ qint64 findStringInFileSystemItem(const QString& path, const QString& string, qu
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const quint64 fileLength = static_cast<quint64>(file.size());
   if (fileLength < length) return -1;
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  // Case is folded code unit by code unit, so positions stay those of the file.
+  auto fold = [caseSensitive](QString text) {
+    if (!caseSensitive)
+      for (QChar& c : text) c = QChar(QChar::toCaseFolded(c.unicode()));
+    return text;
+  };
+  const QString needle = fold(string);
+  const auto* needleBegin = reinterpret_cast<const char16_t*>(needle.utf16());
+  // Qt's matchers skip at most 255 units at a time, which makes a long string cost its length
+  // at nearly every position; Boyer-Moore keeps each window's cost linear in its size.
+  const std::boyer_moore_searcher searcher(needleBegin, needleBegin + needle.size());
   for (quint64 p = position; p <= fileLength - length; p += step) {
-    const QString window = readChars(file, kSearchWindow, p);
-    const qsizetype i = window.indexOf(string, 0, cs);
-    if (i >= 0) return static_cast<qint64>(p + static_cast<quint64>(i));
+    const QString window = fold(readChars(file, kSearchWindow, p));
+    const auto* begin = reinterpret_cast<const char16_t*>(window.utf16());
+    const auto* end = begin + window.size();
+    const auto* found = std::search(begin, end, searcher);
+    if (found != end) return static_cast<qint64>(p + static_cast<quint64>(found - begin));
     if (static_cast<quint64>(window.size()) < kSearchWindow) break;
   }
   return -1;
@@ -129,6 +149,34 @@ QString URLFileName(const QUrl& url) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) name.truncate(dot);
   return name;
+}
+
+std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxSize) {
+  const QByteArray name = QFile::encodeName(path);
+  // Looked at before it is opened, since opening a device or a FIFO can block or act on it.
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxSize)
+    return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // The path may have been replaced between the two looks, and the file may grow meanwhile.
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+  QByteArray contents;
+  contents.reserve(qsizetype(ok ? info.st_size : 0));
+  char chunk[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    contents.append(chunk, qsizetype(n));
+    ok = contents.size() <= maxSize;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return contents;
 }
 
 }  // namespace KTStrLib
