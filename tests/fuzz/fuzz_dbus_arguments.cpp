@@ -35,16 +35,16 @@ const struct {
   const char* in;
   const char* out;
 } kMethods[] = {
-    {"Record", "a{sv}", "a{sv}"}, {"List", "av", "av"}, {"Variant", "v", "v"},
-    {"Text", "s", "s"},           {"Bool", "v", "b"},   {"Number", "v", "d"},
-    {"Integer", "v", "i"},        {"None", "", ""},
+    {"Record", "a{sv}", "a{sv}"}, {"List", "av", "av"}, {"Variant", "v", "v"}, {"Text", "s", "s"},
+    {"Bool", "v", "b"},           {"Number", "v", "d"}, {"Integer", "v", "i"}, {"None", "", ""},
 };
 
 QString dictionaryXml() {
   QString xml = QStringLiteral("<node><interface name=\"%1\">").arg(kInterface);
   for (const auto& m : kMethods) {
     xml += QStringLiteral("<method name=\"%1\">").arg(QLatin1String(m.name));
-    if (*m.in) xml += QStringLiteral("<arg type=\"%1\" direction=\"in\"/>").arg(QLatin1String(m.in));
+    if (*m.in)
+      xml += QStringLiteral("<arg type=\"%1\" direction=\"in\"/>").arg(QLatin1String(m.in));
     if (*m.out)
       xml += QStringLiteral("<arg type=\"%1\" direction=\"out\"/>").arg(QLatin1String(m.out));
     xml += QStringLiteral("</method>");
@@ -73,8 +73,8 @@ class Builder {
   QString text() {
     const size_t wanted = byte();
     const size_t length = std::min(wanted, m_size - std::min(m_pos, m_size));
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(m_data + m_pos),
-                                        qsizetype(length));
+    const QString s =
+        QString::fromUtf8(reinterpret_cast<const char*>(m_data + m_pos), qsizetype(length));
     m_pos += length;
     return s;
   }
@@ -83,22 +83,35 @@ class Builder {
     const uint8_t tag = byte();
     const bool leaf = depth >= kMaxDepth;
     switch (leaf ? tag % 11 : tag % 15) {
-      case 0: return bool(byte() & 1);
-      case 1: return number<qint32>();
-      case 2: return QVariant::fromValue(number<short>());
-      case 3: return number<qint64>();
-      case 4: return number<quint32>();
-      case 5: return QVariant::fromValue(number<ushort>());
-      case 6: return number<quint64>();
-      case 7: return number<double>();
-      case 8: return text();
-      case 9: return QVariant::fromValue(uchar(byte()));
+      case 0:
+        return bool(byte() & 1);
+      case 1:
+        return number<qint32>();
+      case 2:
+        return QVariant::fromValue(number<short>());
+      case 3:
+        return number<qint64>();
+      case 4:
+        return number<quint32>();
+      case 5:
+        return QVariant::fromValue(number<ushort>());
+      case 6:
+        return number<quint64>();
+      case 7:
+        return number<double>();
+      case 8:
+        return text();
+      case 9:
+        return QVariant::fromValue(uchar(byte()));
       case 10:
         return QVariant::fromValue(
             QDBusObjectPath(byte() & 1 ? QStringLiteral("/") : QStringLiteral("/org/vorn/x")));
-      case 11: return QVariant::fromValue(QDBusVariant(value(depth + 1)));
-      case 12: return list(depth + 1);
-      case 13: return QVariant::fromValue(record(depth + 1));
+      case 11:
+        return QVariant::fromValue(QDBusVariant(value(depth + 1)));
+      case 12:
+        return list(depth + 1);
+      case 13:
+        return QVariant::fromValue(record(depth + 1));
       default: {
         QStringList texts;
         for (int n = byte() % 8; n > 0; --n) texts.append(text());
@@ -156,7 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   DBusRecord::registerMetaType();
   static QTemporaryDir socketDir;
   server = new QDBusServer(QStringLiteral("unix:dir=") + socketDir.path());
-  if (!server->isConnected()) qFatal("no D-Bus peer server: %s", qPrintable(server->lastError().message()));
+  if (!server->isConnected())
+    qFatal("no D-Bus peer server: %s", qPrintable(server->lastError().message()));
   server->setAnonymousAuthenticationAllowed(true);
 
   const auto dictionary = ScriptDictionary::fromXml(dictionaryXml());
@@ -172,7 +186,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   client = new QDBusConnection(QDBusConnection::connectToPeer(server->address(), "fuzz"));
   QElapsedTimer waited;
   waited.start();
-  while (!served && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!served && waited.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   if (!client->isConnected() || !served) qFatal("the peer connection did not come up");
   return 0;
 }
@@ -180,8 +195,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Builder input(data, size);
   const auto& method = kMethods[input.byte() % std::size(kMethods)];
-  QDBusMessage call = QDBusMessage::createMethodCall(QString(), kPath, kInterface,
-                                                     QLatin1String(method.name));
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(QString(), kPath, kInterface, QLatin1String(method.name));
   // Mostly the method's own type, which the service reads; else anything, which it refuses.
   const QByteArray in(method.in);
   QVariantList arguments;

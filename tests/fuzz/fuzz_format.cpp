@@ -15,18 +15,30 @@ namespace {
 // Arguments of every kind the callers pass, picked by the bytes of the first field.
 QVariant argument(uchar pick) {
   switch (pick % 12) {
-    case 0: return 23.456;
-    case 1: return -0.0;
-    case 2: return std::numeric_limits<double>::quiet_NaN();
-    case 3: return -std::numeric_limits<double>::infinity();
-    case 4: return 1e308;
-    case 5: return 42;
-    case 6: return std::numeric_limits<qint64>::min();
-    case 7: return std::numeric_limits<quint64>::max();
-    case 8: return QStringLiteral("t\u00e9xt");
-    case 9: return QString();
-    case 10: return true;
-    default: return -7;
+    case 0:
+      return 23.456;
+    case 1:
+      return -0.0;
+    case 2:
+      return std::numeric_limits<double>::quiet_NaN();
+    case 3:
+      return -std::numeric_limits<double>::infinity();
+    case 4:
+      return 1e308;
+    case 5:
+      return 42;
+    case 6:
+      return std::numeric_limits<qint64>::min();
+    case 7:
+      return std::numeric_limits<quint64>::max();
+    case 8:
+      return QStringLiteral("t\u00e9xt");
+    case 9:
+      return QString();
+    case 10:
+      return true;
+    default:
+      return -7;
   }
 }
 

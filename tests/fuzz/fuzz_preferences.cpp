@@ -2,9 +2,9 @@
 // A record that loads must save, and the saved file must load back to the same record.
 #include <QMetaProperty>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 
 #include "FuzzApplication.h"
 #include "app/VORNPrefs.h"
@@ -42,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const auto archive = KeyedUnarchiver::fromData(bytes);
   if (!archive) return 0;
-  const auto coder = archive->decoderForObject(QStringLiteral("VORNPrefs"),
-                                               QStringLiteral("VORNPrefs"));
+  const auto coder =
+      archive->decoderForObject(QStringLiteral("VORNPrefs"), QStringLiteral("VORNPrefs"));
   if (!coder) return 0;
   const auto prefs = VORNPrefs::initWithCoder(*coder);
   const QByteArray saved = prefs->archivedData();
   const auto reread = KeyedUnarchiver::fromData(saved);
-  const auto recoder = reread ? reread->decoderForObject(QStringLiteral("VORNPrefs"),
-                                                         QStringLiteral("VORNPrefs"))
-                              : std::nullopt;
+  const auto recoder =
+      reread ? reread->decoderForObject(QStringLiteral("VORNPrefs"), QStringLiteral("VORNPrefs"))
+             : std::nullopt;
   if (!recoder) {
     qFatal("saved preferences do not load");
   }
