@@ -72,6 +72,14 @@ std::optional<icu::RegexPattern> regularExpressionWithString(const QString& patt
 
 namespace KTStrLib {
 
+namespace {
+
+// In ICU's units of match time (10,000 steps of its engine each): well under a second here, and
+// far more than a search of a recording file's text in a pattern without nested repeats takes.
+constexpr int32_t kTimeLimit = 2000;
+
+}  // namespace
+
 std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& pattern,
                                             const QString& templateStr, qsizetype startingAt,
                                             bool caseSens, bool wholeWord, bool replaceAll) {
@@ -85,6 +93,9 @@ std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(regex->matcher(input, status));
   if (U_FAILURE(status)) return std::nullopt;
+  // A pattern that backtracks without end, as "(a+)+$" does over a long run of "a", would hold
+  // the main thread for ever; the matcher gives up on its time limit instead.
+  matcher->setTimeLimit(kTimeLimit, status);
   const qsizetype start = qBound<qsizetype>(0, startingAt, text.size());
   matcher->region(static_cast<int64_t>(start), static_cast<int64_t>(text.size()), status);
 
@@ -101,8 +112,8 @@ std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& 
     matched = true;
     if (!replaceAll) break;
   }
-  // A search that gave up (its backtracking stack ran out) has not shown that nothing matches:
-  // answering the text, or a half-replaced one, would pass the failure off as a result.
+  // A search that gave up (its backtracking stack or its time ran out) has not shown that nothing
+  // matches: answering the text, or a half-replaced one, would pass the failure off as a result.
   if (U_FAILURE(status)) return std::nullopt;
   if (!matched) return text;
   out.append(QStringView(text).sliced(copied));

@@ -23,7 +23,8 @@ namespace KTStrLib {
 // `text` with the first (or, with `replaceAll`, every) match of `pattern` from `startingAt`
 // (clamped to the text) replaced by `templateStr`, where "$n" is capture group n and a backslash
 // takes the next character literally. `text` itself when nothing matches; none when the pattern
-// does not compile or the search fails (the matcher's backtracking stack runs out).
+// does not compile or the search fails (the matcher's backtracking stack or its time limit runs
+// out, as for nested repeats that try every split of a long run).
 std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& pattern,
                                             const QString& templateStr, qsizetype startingAt,
                                             bool caseSens, bool wholeWord, bool replaceAll);

@@ -133,4 +133,8 @@ TEST(GrepReplace, SearchThatGivesUpIsNoneNotUnchanged) {
     EXPECT_FALSE(searchAndReplaceGrep(run, "(a|b)*c", "", 0, true, false, all).has_value());
   // Also after an earlier match has been replaced.
   EXPECT_FALSE(searchAndReplaceGrep("ac" + run, "(a|b)*c", "", 0, true, false, true).has_value());
+  // Nested repeats try every split of the run (2^40 of them) before they fail: the matcher's time
+  // limit ends the search instead of the program's responsiveness.
+  EXPECT_FALSE(searchAndReplaceGrep(QString(40, u'a') + "b", "(a+)+$", "", 0, true, false, false)
+                   .has_value());
 }

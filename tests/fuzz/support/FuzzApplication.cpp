@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -22,7 +21,7 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 
 }  // namespace
 
-void init(int* argc, char*** argv, Kind kind) {
+void init(int* argc, char*** argv) {
   // A fuzzer must never read or write a real user's files.
   static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorn-fuzz.XXXXXX"));
   const QByteArray root = QFile::encodeName(home.path());
@@ -40,11 +39,7 @@ void init(int* argc, char*** argv, Kind kind) {
   setenv("TZ", "UTC", 0);
   setenv("LANG", "C.UTF-8", 0);
   if (qEnvironmentVariableIsEmpty("VORN_FUZZ_LOG")) qInstallMessageHandler(quiet);
-  if (kind == Kind::Gui) {
-    new QGuiApplication(*argc, *argv);
-  } else {
-    new QCoreApplication(*argc, *argv);
-  }
+  new QCoreApplication(*argc, *argv);
 }
 
 }  // namespace FuzzApplication

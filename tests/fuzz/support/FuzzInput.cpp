@@ -1,7 +1,5 @@
 #include "FuzzInput.h"
 
-#include <cstring>
-
 FuzzInput::FuzzInput(const uint8_t* data, size_t size)
     : m_data(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) {}
 
@@ -24,13 +22,6 @@ QByteArray FuzzInput::rest() {
 }
 
 QString FuzzInput::restText() { return toText(rest()); }
-
-uint64_t FuzzInput::number() {
-  const QByteArray field = bytes();
-  uint64_t value = 0;
-  std::memcpy(&value, field.constData(), size_t(std::min<qsizetype>(field.size(), 8)));
-  return value;
-}
 
 QString FuzzInput::toText(const QByteArray& bytes) {
   if (bytes.startsWith("\xff\xfe")) {

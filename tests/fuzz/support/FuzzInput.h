@@ -23,8 +23,6 @@ class FuzzInput {
   // The rest of the input, separators included, as bytes or as text.
   QByteArray rest();
   QString restText();
-  // A number from the next field's first bytes (little-endian); 0 for an empty field.
-  uint64_t number();
   bool atEnd() const { return m_pos >= m_data.size(); }
 
   // Bytes as text in the way text() reads a field.
