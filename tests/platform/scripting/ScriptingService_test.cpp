@@ -1,6 +1,6 @@
+#include "platform/scripting/ScriptingService.h"
 #include "platform/scripting/ScriptCommand.h"
 #include "platform/scripting/ScriptDictionary.h"
-#include "platform/scripting/ScriptingService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -35,8 +35,8 @@ class ScriptingServiceTest : public ::testing::Test {
   }
 
   static QDBusMessage call(const QVariantMap& record) {
-    QDBusMessage message = QDBusMessage::createMethodCall("org.vorn.ServiceTest", "/test",
-                                                          "org.vorn.Test", "Echo");
+    QDBusMessage message =
+        QDBusMessage::createMethodCall("org.vorn.ServiceTest", "/test", "org.vorn.Test", "Echo");
     message.setArguments({record});
     QDBusPendingCall pending =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"))
@@ -60,7 +60,8 @@ TEST_F(ScriptingServiceTest, RefusedArgumentsFreeTheirMessageAndTheServiceAnswer
   for (int i = 0; i < 80; ++i) {
     const QDBusMessage reply = call(refused[i % 3]);
     ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << "call " << i;
-    ASSERT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << "call " << i;
+    ASSERT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs")
+        << "call " << i;
   }
   const QDBusMessage reply = call({{"tnvl", 5.0}});
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
