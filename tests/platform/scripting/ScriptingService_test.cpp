@@ -12,6 +12,11 @@
 
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VORN_LEAK_CHECK 1
+#endif
+
 namespace {
 
 // One service on the session bus, called from a connection of its own as a script would.
@@ -65,6 +70,10 @@ TEST_F(ScriptingServiceTest, RefusedArgumentsFreeTheirMessageAndTheServiceAnswer
   }
   const QDBusMessage reply = call({{"tnvl", 5.0}});
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+#ifdef VORN_LEAK_CHECK
+  // Under the sanitizer build, nothing of the refused calls may be left unreachable.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 }  // namespace
