@@ -14,7 +14,8 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace KTStrLib {
 namespace {
@@ -32,6 +33,43 @@ QString readChars(QFile& file, quint64 count, quint64 position) {
   const quint64 wanted = std::min(count, size - position);
   if (!file.seek(static_cast<qint64>(position))) return QString();
   return MacRoman::decode(file.read(static_cast<qint64>(wanted)));
+}
+
+// Knuth-Morris-Pratt, fed the text piece by piece: linear in the text and the pattern whatever
+// they hold, with no piece read twice. Qt's matchers skip at most 255 units at a time and
+// libstdc++'s Boyer-Moore prepares a pattern of repeats in quadratic time, and windows that
+// overlap by the pattern's length are read again and again for a long pattern.
+class LinearMatcher {
+ public:
+  explicit LinearMatcher(std::u16string_view pattern)
+      : m_pattern(pattern), m_border(pattern.size(), 0) {
+    for (size_t i = 1, k = 0; i < m_pattern.size(); ++i) {
+      while (k > 0 && m_pattern[i] != m_pattern[k]) k = m_border[k - 1];
+      if (m_pattern[i] == m_pattern[k]) ++k;
+      m_border[i] = k;
+    }
+  }
+
+  // Reads the next piece of the text; the index in it just past the first whole occurrence of
+  // the pattern, or -1. An occurrence may begin in an earlier piece.
+  qsizetype feed(std::u16string_view piece) {
+    if (m_pattern.empty()) return -1;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      while (m_matched > 0 && piece[i] != m_pattern[m_matched]) m_matched = m_border[m_matched - 1];
+      if (piece[i] == m_pattern[m_matched]) ++m_matched;
+      if (m_matched == m_pattern.size()) return qsizetype(i + 1);
+    }
+    return -1;
+  }
+
+ private:
+  std::u16string_view m_pattern;
+  std::vector<size_t> m_border;  // length of the longest proper border of each prefix
+  size_t m_matched = 0;          // units of the pattern that the text read so far ends with
+};
+
+std::u16string_view unitsOf(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
 }
 
 }  // namespace
@@ -100,14 +138,10 @@ qint64 findStringInFileSystemItem(const QString& path, const QString& string, qu
   const quint64 length = static_cast<quint64>(string.size());
   // No window can hold a longer string.
   if (length == 0 || length > kSearchWindow) return -1;
-  // Windows overlap by twice the string; from half a window on that would stop the search or send
-  // it back, so such a string moves on by the least overlap that still sees every occurrence.
-  const quint64 step =
-      2 * length < kSearchWindow ? kSearchWindow - 2 * length : kSearchWindow - length + 1;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const quint64 fileLength = static_cast<quint64>(file.size());
-  if (fileLength < length) return -1;
+  if (fileLength < length || position > fileLength - length) return -1;
   // Case is folded code unit by code unit, so positions stay those of the file.
   auto fold = [caseSensitive](QString text) {
     if (!caseSensitive)
@@ -115,16 +149,13 @@ qint64 findStringInFileSystemItem(const QString& path, const QString& string, qu
     return text;
   };
   const QString needle = fold(string);
-  const auto* needleBegin = reinterpret_cast<const char16_t*>(needle.utf16());
-  // Qt's matchers skip at most 255 units at a time, which makes a long string cost its length
-  // at nearly every position; Boyer-Moore keeps each window's cost linear in its size.
-  const std::boyer_moore_searcher searcher(needleBegin, needleBegin + needle.size());
-  for (quint64 p = position; p <= fileLength - length; p += step) {
+  LinearMatcher matcher(unitsOf(needle));
+  // The file is read one window at a time; the matcher carries an occurrence that crosses from
+  // one window into the next, so the windows need not overlap.
+  for (quint64 p = position; p < fileLength; p += kSearchWindow) {
     const QString window = fold(readChars(file, kSearchWindow, p));
-    const auto* begin = reinterpret_cast<const char16_t*>(window.utf16());
-    const auto* end = begin + window.size();
-    const auto* found = std::search(begin, end, searcher);
-    if (found != end) return static_cast<qint64>(p + static_cast<quint64>(found - begin));
+    const qsizetype end = matcher.feed(unitsOf(window));
+    if (end >= 0) return static_cast<qint64>(p + static_cast<quint64>(end) - length);
     if (static_cast<quint64>(window.size()) < kSearchWindow) break;
   }
   return -1;

@@ -423,8 +423,8 @@ TEST_F(PrefsFile, AnotherWritersArchiveLoads) {
 
 TEST_F(PrefsFile, UnloadableFilesGiveTheFactoryValuesAndAreKept) {
   const auto factory = VORNPrefs::initWithHardDefaults();
-  const QString hostile[] = {"archive/not_a_plist.plist",  "archive/not_keyed.plist",
-                             "archive/truncated.plist",    "archive/cyclic_uid.plist",
+  const QString hostile[] = {"archive/not_a_plist.plist", "archive/not_keyed.plist",
+                             "archive/truncated.plist", "archive/cyclic_uid.plist",
                              "archive/dangling_uid.plist", "prefs/wrong_class.plist",
                              // texts holding U+0000: a key (libplist aborts), a name and a
                              // separator (they would come back cut short)

@@ -84,10 +84,8 @@ TEST_F(FilesTest, AppendAnswersNoWhenTheWriteFails) {
 TEST_F(FilesTest, AppendingToADeviceWritesNothingAndLogsNothing) {
   static QStringList logged;
   logged.clear();
-  const QtMessageHandler previous =
-      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        logged << message;
-      });
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
   EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/null"), QStringLiteral("x"), false));
   EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/null"), QStringLiteral("x"), true));
   qInstallMessageHandler(previous);

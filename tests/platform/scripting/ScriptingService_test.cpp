@@ -1,6 +1,6 @@
+#include "platform/scripting/ScriptingService.h"
 #include "platform/scripting/ScriptCommand.h"
 #include "platform/scripting/ScriptDictionary.h"
-#include "platform/scripting/ScriptingService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VORN_LEAK_CHECK 1
+#endif
 
 namespace {
 
@@ -35,8 +40,8 @@ class ScriptingServiceTest : public ::testing::Test {
   }
 
   static QDBusMessage call(const QVariantMap& record) {
-    QDBusMessage message = QDBusMessage::createMethodCall("org.vorn.ServiceTest", "/test",
-                                                          "org.vorn.Test", "Echo");
+    QDBusMessage message =
+        QDBusMessage::createMethodCall("org.vorn.ServiceTest", "/test", "org.vorn.Test", "Echo");
     message.setArguments({record});
     QDBusPendingCall pending =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"))
@@ -60,10 +65,15 @@ TEST_F(ScriptingServiceTest, RefusedArgumentsFreeTheirMessageAndTheServiceAnswer
   for (int i = 0; i < 80; ++i) {
     const QDBusMessage reply = call(refused[i % 3]);
     ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << "call " << i;
-    ASSERT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs") << "call " << i;
+    ASSERT_EQ(reply.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs")
+        << "call " << i;
   }
   const QDBusMessage reply = call({{"tnvl", 5.0}});
   EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+#ifdef VORN_LEAK_CHECK
+  // Under the sanitizer build, nothing of the refused calls may be left unreachable.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 }  // namespace
