@@ -33,11 +33,10 @@ void whenModal(std::function<void(T*)> action) {
   poll->start(20);
 }
 
-// Closes whatever is still open after `ms`, so that a failure ends the test instead of hanging it.
+// Closes whatever is still open every `ms`, so that a failure ends the test instead of hanging it.
 class SafetyNet {
  public:
   explicit SafetyNet(int ms) {
-    m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       m_used = true;
       while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -75,7 +74,7 @@ TEST(TerminationSignals, CancelsEveryNestedDialogThenQuits) {
     // As the Save button does.
     static_cast<QDialog*>(panel)->accept();
   });
-  SafetyNet net(15000);
+  SafetyNet net(10000);
   Panels::SavePanelRequest request;
   request.directory = dir.path();
   request.defaultName = "recording.txt";
