@@ -274,26 +274,27 @@ TEST(Hidraw, KnownNodeAddedAgainIsCheckedAgain) {
 }
 
 TEST(Hidraw, MonitorThatCannotBeSetUpSaysOnceThatHotPlugIsOff) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#endif
+  HidrawBackend backend;
+  static QStringList logged;
+  logged.clear();
+  const auto previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { logged.append(m); });
   // With no descriptor left to take, the monitor's socket cannot be made.
   const int lowestFree = ::dup(0);
   ASSERT_GE(lowestFree, 0);
   ::close(lowestFree);
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  static QStringList logged;
-  logged.clear();
-  const auto previous = qInstallMessageHandler(
-      [](QtMsgType, const QMessageLogContext&, const QString& m) { logged.append(m); });
   rlimit tight = saved;
   tight.rlim_cur = rlim_t(lowestFree);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-  {
-    HidrawBackend backend;
-    auto present = backend.start([](std::unique_ptr<HidDevice>) {}, [](HidDevice*) {});
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_TRUE(present.empty());
-  }
+  auto present = backend.start([](std::unique_ptr<HidDevice>) {}, [](HidDevice*) {});
+  ::setrlimit(RLIMIT_NOFILE, &saved);
   qInstallMessageHandler(previous);
+  EXPECT_TRUE(present.empty());
   EXPECT_EQ(logged.filter("hot-plug is off").size(), 1) << logged.join('\n').toStdString();
 }
 
