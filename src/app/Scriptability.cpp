@@ -132,8 +132,9 @@ ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnec
   };
   VORNAppDelegate* target = &delegate;
   for (const auto& [name, handler] : handlers) {
-    service->setHandler(QString::fromLatin1(name), [target, handler](ScriptCommand& command) {
-      return handler(*target, command);
+    // Clang before 16 cannot capture a structured binding; an init-capture copies it.
+    service->setHandler(QString::fromLatin1(name), [target, run = handler](ScriptCommand& command) {
+      return run(*target, command);
     });
   }
   if (!service->registerOn(connection)) {

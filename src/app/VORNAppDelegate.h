@@ -18,6 +18,7 @@ class QMainWindow;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class SensorExchange;
 class Timer;
 class VORNData;
 class VORNDevice;
@@ -161,6 +162,10 @@ class VORNAppDelegate : public QObject {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
+  static constexpr double kStartupDelaySeconds = 4.0;
+  // The start-up delay's length; tests that only wait it out shorten it.
+  void setStartupDelay(double seconds) { m_startupDelay = seconds; }
+  double startupDelay() const { return m_startupDelay; }
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
   // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
@@ -193,7 +198,7 @@ class VORNAppDelegate : public QObject {
   void CloseWindow(QObject* sender = nullptr);
   void exportPlotToPNG(QObject* sender = nullptr);
 
-  // Device discovery and exchanges.
+  // Device discovery and exchanges; the exchange itself is the SensorExchange.
 
   // Starts discovery of the sensor on the HID backend and observes the six key paths.
   void VORNDeviceInit();
@@ -212,14 +217,11 @@ class VORNAppDelegate : public QObject {
   // harness pass a SimulatedSensor.
   void setHidBackend(std::unique_ptr<class HidBackend> backend);
   // Length of each of the 100 slices of an exchange's wait (0.1 s); tests shorten it.
-  void setExchangeSlice(double seconds) { m_exchangeSlice = seconds; }
+  void setExchangeSlice(double seconds);
+  SensorExchange& exchange() { return *m_exchange; }
 
  private:
-  // Runs the default mode slice by slice until an answer came or 100 slices passed.
-  bool waitForAnswer();
-  // Owned through the QObject tree until VORNDeviceInit hands it to the HID manager.
-  class HidBackend* m_hidBackend = nullptr;
-  double m_exchangeSlice = 0.1;
+  std::unique_ptr<SensorExchange> m_exchange;
 
  public:
   // Recording.
@@ -312,5 +314,6 @@ class VORNAppDelegate : public QObject {
   qint64 m_etHours = 0;
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
+  double m_startupDelay = kStartupDelaySeconds;
   bool m_terminated = false;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kStartupDelaySeconds = 4.0;
 constexpr double kMinimumInterval = 5.0;
 
 // A whole-number product in 64 bits, as the interval arithmetic is defined; one too large for 64
@@ -86,7 +85,7 @@ void VORNAppDelegate::StartupVORNTimer(QObject*) {
   if (stat_field) stat_field->setText(Localization::tr("vorn_synch"));
   if (m_StartupVORNTimer) m_StartupVORNTimer->invalidate();
   m_StartupVORNTimer =
-      Timer::scheduledTimer(kStartupDelaySeconds, false, [this] { StartupVORNTimerFire(); });
+      Timer::scheduledTimer(m_startupDelay, false, [this] { StartupVORNTimerFire(); });
 }
 
 void VORNAppDelegate::StartupVORNTimerFire() {

@@ -31,6 +31,9 @@
 
 namespace {
 
+// For the tests that only wait the start-up delay out.
+constexpr double kShortDelay = 0.2;
+
 // A preferences folder of this program's own, so no other test program reads or writes its file.
 class PrivatePreferences : public ::testing::Environment {
  public:
@@ -175,6 +178,7 @@ TEST_F(PrefsSheetTest, CommitWithoutChangeSavesAndClearsTheLastAlarm) {
 TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   ASSERT_TRUE(controller->VORNTimerStarted());
   open();
@@ -189,6 +193,7 @@ TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
 TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   const QString path = controller->myPrefsPath();
   // Each way of leaving without OK: the Cancel button, Escape, closing the sheet.
   const std::function<void()> leaveWithout[] = {
@@ -224,6 +229,7 @@ TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
 TEST_F(PrefsSheetTest, ASecondOpeningOnlyRaisesTheSheet) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   open();
   type(ui().prefs_name_field, "Cellar");

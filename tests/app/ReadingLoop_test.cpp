@@ -175,11 +175,13 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
   EXPECT_FALSE(controller->prefs_menu->isEnabled());
   EXPECT_FALSE(controller->read_timing_btn->isEnabled());
   EXPECT_FALSE(controller->VORNTimerStarted());
+  // The delay is the product's 4 seconds; the timer's own tests show that it fires on time.
+  ASSERT_TRUE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->m_StartupVORNTimer->timeInterval(), 4.0);
+  EXPECT_FALSE(controller->m_StartupVORNTimer->repeats());
   const int before = sent(0x00);
-  QElapsedTimer clock;
-  clock.start();
-  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 6000));
-  EXPECT_GE(clock.elapsed(), 3900);
+  controller->m_StartupVORNTimer->fire();
+  ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(sent(0x00), before + 1);
   EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
   EXPECT_TRUE(controller->start_stop_btn->isEnabled());
@@ -190,15 +192,15 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
 
 TEST_F(ReadingLoop, ASecondDelayReplacesThePendingOneAndReadingStartsOnce) {
   launchConnected();
+  controller->setStartupDelay(1.5);
   controller->StartupVORNTimer(nullptr);
-  spin(1000);
+  spin(300);
   controller->StartupVORNTimer(nullptr);
   QElapsedTimer clock;
   clock.start();
-  spin(3400);
-  EXPECT_FALSE(controller->VORNTimerStarted());
-  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 2000));
-  EXPECT_GE(clock.elapsed(), 3900);
+  // Had the first delay stayed pending, reading would start 1.2 s from here.
+  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 10000));
+  EXPECT_GE(clock.elapsed(), 1450);
   spin(200);
   EXPECT_EQ(sent(0x00), 1);
 }

@@ -313,6 +313,7 @@ TEST_F(ScriptingCommands, SetIntervalShowsTheNewIntervalInTheMainWindow) {
 
 TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
   plugInSensor();
+  controller->setStartupDelay(0.2);
   ASSERT_EQ(replyValue(call("StartReading")), QVariant(true));
   ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(replyValue(call("SetInterval", {QVariantMap{{"tnvl", 60.0}}})), QVariant(true));
