@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/VORNData.h"
+
 class QAction;
 class QDialog;
 class QEvent;
@@ -20,7 +22,6 @@ class QRadioButton;
 class QWidget;
 class SensorExchange;
 class Timer;
-class VORNData;
 class VORNDevice;
 class VORNPrefs;
 class ZRK_XYPlotter;
@@ -182,6 +183,8 @@ class VORNAppDelegate : public QObject {
   qint64 ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const;
   // The interval of etHours, etMinutes, etSeconds (at least 5 seconds) as display text.
   QString DisplayStringForInterval() const;
+  // The last reading that completed without error, as the window shows it; none before the first.
+  const std::optional<VORNData>& lastCompleteReading() const { return m_lastCompleteReading; }
 
   // The preferences file: "Preferences/MacVORN_preferences.plist" in the user's library folder.
   QString myPrefsPath() const;
@@ -315,5 +318,6 @@ class VORNAppDelegate : public QObject {
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
   double m_startupDelay = kStartupDelaySeconds;
+  std::optional<VORNData> m_lastCompleteReading;
   bool m_terminated = false;
 };

@@ -63,7 +63,14 @@ void VORNAppDelegate::StopVORNTimer(QObject*) {
     VORNTimer->invalidate();
     VORNTimer.reset();
   }
-  if (localVorn) displayValues(localVorn->readData());
+  // The current reading may have failed half way (the sensor gone between its two answers, values
+  // out of bounds): only a complete one is shown, so the window never shows what was not measured
+  // together. Before the first, the window keeps what it shows, in the stopped colours.
+  if (m_lastCompleteReading) {
+    displayValues(*m_lastCompleteReading);
+  } else if (localVorn) {
+    ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
+  }
 }
 
 bool VORNAppDelegate::PauseVORNTimer() {
@@ -111,7 +118,8 @@ void VORNAppDelegate::ReadVORN(QObject* sender) {
     ResetVORN(sender);
     return;
   }
-  displayValues(localVorn->readData());
+  m_lastCompleteReading = localVorn->readData();
+  displayValues(*m_lastCompleteReading);
   if (localVorn->recording() && !localVorn->paused() && sender && sender == calc_btn)
     writeDataToFile();
   prefs->handleAlarm(*localVorn, false);
