@@ -179,6 +179,8 @@ class VORNAppDelegate : public QObject {
   void setReadIntervalFromTime(qint64 h, qint64 m, qint64 s);
   // The interval in seconds, no lower limit; restarts a running reading when checkStarted.
   void setReadIntervalFromTime(double seconds, bool checkStarted);
+  // The seconds of an interval's parts, whole-number products in 64 bits, the sums in double.
+  static double intervalSeconds(qint64 h, qint64 m, qint64 s);
   // Splits the rounded interval into hours, minutes and seconds; answers the total seconds.
   qint64 ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const;
   // The interval of etHours, etMinutes, etSeconds (at least 5 seconds) as display text.

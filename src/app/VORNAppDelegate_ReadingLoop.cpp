@@ -14,19 +14,12 @@
 
 namespace {
 
-constexpr double kMinimumInterval = 5.0;
-
 // A whole-number product in 64 bits, as the interval arithmetic is defined; one too large for 64
 // bits is taken in double instead of overflowing.
 double product(qint64 value, qint64 factor) {
   qint64 result = 0;
   return __builtin_mul_overflow(value, factor, &result) ? double(value) * double(factor)
                                                         : double(result);
-}
-
-// The sums are taken in double.
-double totalSeconds(qint64 h, qint64 m, qint64 s) {
-  return product(h, 3600) + (product(m, 60) + double(s));
 }
 
 // round() of a double into a 64-bit integer, saturated where the double does not fit.
@@ -44,6 +37,11 @@ QString appendFormat(const QString& key, qint64 value) {
 }
 
 }  // namespace
+
+double VORNAppDelegate::intervalSeconds(qint64 h, qint64 m, qint64 s) {
+  // The sums are taken in double.
+  return product(h, 3600) + (product(m, 60) + double(s));
+}
 
 bool VORNAppDelegate::VORNTimerStarted() const { return VORNTimer != nullptr; }
 
@@ -147,7 +145,7 @@ void VORNAppDelegate::ResetVORN(QObject* sender) {
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(qint64 h, qint64 m, qint64 s) {
-  prefs->setReadInterval(std::max(kMinimumInterval, totalSeconds(h, m, s)));
+  prefs->setReadInterval(std::max(VORNPrefs::kShortestReadInterval, intervalSeconds(h, m, s)));
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(double seconds, bool checkStarted) {
@@ -164,8 +162,8 @@ qint64 VORNAppDelegate::ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) cons
 }
 
 QString VORNAppDelegate::DisplayStringForInterval() const {
-  const double x = totalSeconds(m_etHours, m_etMinutes, m_etSeconds);
-  const qint64 n = roundToInt64(std::max(kMinimumInterval, x));
+  const double x = intervalSeconds(m_etHours, m_etMinutes, m_etSeconds);
+  const qint64 n = roundToInt64(std::max(VORNPrefs::kShortestReadInterval, x));
   QString text;
   if (n >= 3600) text += appendFormat("pref_hours", n / 3600);
   const qint64 r = n % 3600;
