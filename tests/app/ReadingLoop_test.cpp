@@ -131,6 +131,8 @@ TEST_F(ReadingLoop, FailedResetShowsTheAlertAndStaysStopped) {
   controller->StartVORNTimer(nullptr);
   ASSERT_TRUE(controller->VORNTimerStarted());
   sensor->setAnswering(false);
+  // Both waits run out; short slices make them quick.
+  controller->setExchangeSlice(0.001);
   controller->VORNTimerFire();
   EXPECT_EQ(vorn().readData().readerror(), 3);
   ASSERT_EQ(alerts.size(), 1u);
@@ -192,15 +194,15 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
 
 TEST_F(ReadingLoop, ASecondDelayReplacesThePendingOneAndReadingStartsOnce) {
   launchConnected();
-  controller->setStartupDelay(1.5);
+  controller->setStartupDelay(1.0);
   controller->StartupVORNTimer(nullptr);
-  spin(300);
+  spin(200);
   controller->StartupVORNTimer(nullptr);
   QElapsedTimer clock;
   clock.start();
-  // Had the first delay stayed pending, reading would start 1.2 s from here.
+  // Had the first delay stayed pending, reading would start 0.8 s from here.
   ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 10000));
-  EXPECT_GE(clock.elapsed(), 1450);
+  EXPECT_GE(clock.elapsed(), 950);
   spin(200);
   EXPECT_EQ(sent(0x00), 1);
 }
