@@ -66,7 +66,7 @@ struct SimulationOptions {
   uint16_t rawHumidity = 1500;
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
-  double startupDelay = 4.0;
+  double startupDelay = VORNAppDelegate::kStartupDelaySeconds;
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and

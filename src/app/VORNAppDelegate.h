@@ -163,8 +163,9 @@ class VORNAppDelegate : public QObject {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
+  // The product's start-up delay.
   static constexpr double kStartupDelaySeconds = 4.0;
-  // The start-up delay's length; tests that only wait it out shorten it.
+  // The start-up delay's length; tests and the harness that only wait it out shorten it.
   void setStartupDelay(double seconds) { m_startupDelay = seconds; }
   double startupDelay() const { return m_startupDelay; }
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
