@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -34,7 +35,10 @@ class DeviceExchange : public ::testing::Test {
       notifications << QStringLiteral("%1=%2").arg(key).arg(now);
     });
   }
-  void TearDown() override { EXPECT_EQ(RunLoop::main().heldEventCount(), 0); }
+  void TearDown() override {
+    EXPECT_EQ(RunLoop::main().heldEventCount(), 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "the exchange needs no window";
+  }
 
   void launch() {
     exchange.startDiscovery(vorn);
