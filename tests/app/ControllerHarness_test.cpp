@@ -129,9 +129,10 @@ TEST_F(Harness, ATerminationSignalDuringAReadingLetsItFinishAndQuitsAtOnce) {
 
 TEST_F(Harness, UnplugEndsRecordingAndTheBookmarkStaysForTheNextLaunch) {
   storeRecordingPrefs();
-  start({"--unplug-at", "2"});
+  // Unplugged between the first reading (0.5 s) and the second.
+  start({"--unplug-at", "1.2"});
   ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
-  wait(2500);
+  wait(1200);
   const int afterUnplug = int(dataLines().size());
   wait(1500);
   EXPECT_EQ(dataLines().size(), afterUnplug);
