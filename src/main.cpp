@@ -23,6 +23,7 @@ struct SimulationOptions {
   uint16_t rawHumidity = 1500;
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
+  double startupDelay = VORNAppDelegate::kStartupDelaySeconds;
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and
@@ -40,7 +41,9 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   const QCommandLineOption rhRaw("rh-raw", "Raw humidity answer (0-65535).", "N", "1500");
   const QCommandLineOption plugAt("plug-at", "Plug the sensor in after SECONDS.", "SECONDS", "0");
   const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
-  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt});
+  const QCommandLineOption startupDelay("startup-delay", "Start-up delay in SECONDS (4).",
+                                        "SECONDS", "4");
+  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt, startupDelay});
 
   const bool parsed = parser.parse(arguments);
   if (parsed && parser.isSet(help)) {
@@ -85,6 +88,7 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return 2;
   if (!seconds(plugAt, options.plugAt)) return 2;
   if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return 2;
+  if (!seconds(startupDelay, options.startupDelay)) return 2;
   return std::nullopt;
 }
 
@@ -109,6 +113,7 @@ void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& op
     });
   }
   controller.setHidBackend(std::move(sensor));
+  controller.setStartupDelay(options.startupDelay);
 }
 #endif
 

@@ -14,17 +14,43 @@
 
 namespace {
 
-// Bound switches: the check box of each carries the property's name.
-const char* const kSwitches[] = {
-    "writeTempC",     "writeTempF",      "writeDPC",         "writeDPF",    "writeRH",
-    "startOnConnect", "resumeRecording", "miniWindowFloats", "ALRM_active", "ALRM_temp",
-    "ALRM_dewpt",     "ALRM_relh",       "ALRM_disconnect"};
-// Bound limit fields, named after their properties too.
-const char* const kLimits[] = {"ALRM_hitemp",  "ALRM_lotemp", "ALRM_hidewpt",
-                               "ALRM_lodewpt", "ALRM_hirelh", "ALRM_lorelh"};
+// A bound control of the interface file and the property it shows.
+template <typename Control>
+struct Bound {
+  const char* key;
+  Control* Ui::PrefsSheet::*control;
+};
+// Bound switches of the working copy.
+const Bound<QCheckBox> kSwitches[] = {
+    {"writeTempC", &Ui::PrefsSheet::writeTempC},
+    {"writeTempF", &Ui::PrefsSheet::writeTempF},
+    {"writeDPC", &Ui::PrefsSheet::writeDPC},
+    {"writeDPF", &Ui::PrefsSheet::writeDPF},
+    {"writeRH", &Ui::PrefsSheet::writeRH},
+    {"startOnConnect", &Ui::PrefsSheet::startOnConnect},
+    {"resumeRecording", &Ui::PrefsSheet::resumeRecording},
+    {"miniWindowFloats", &Ui::PrefsSheet::miniWindowFloats},
+    {"ALRM_active", &Ui::PrefsSheet::ALRM_active},
+    {"ALRM_temp", &Ui::PrefsSheet::ALRM_temp},
+    {"ALRM_dewpt", &Ui::PrefsSheet::ALRM_dewpt},
+    {"ALRM_relh", &Ui::PrefsSheet::ALRM_relh},
+    {"ALRM_disconnect", &Ui::PrefsSheet::ALRM_disconnect},
+};
+// Bound limit fields of the working copy.
+const Bound<QLineEdit> kLimits[] = {
+    {"ALRM_hitemp", &Ui::PrefsSheet::ALRM_hitemp},
+    {"ALRM_lotemp", &Ui::PrefsSheet::ALRM_lotemp},
+    {"ALRM_hidewpt", &Ui::PrefsSheet::ALRM_hidewpt},
+    {"ALRM_lodewpt", &Ui::PrefsSheet::ALRM_lodewpt},
+    {"ALRM_hirelh", &Ui::PrefsSheet::ALRM_hirelh},
+    {"ALRM_lorelh", &Ui::PrefsSheet::ALRM_lorelh},
+};
 // The interval fields and the controller's properties they show.
-const std::pair<const char*, const char*> kIntervalFields[] = {
-    {"ethour_field", "etHours"}, {"etminute_field", "etMinutes"}, {"etsecond_field", "etSeconds"}};
+const Bound<QLineEdit> kIntervalFields[] = {
+    {"etHours", &Ui::PrefsSheet::ethour_field},
+    {"etMinutes", &Ui::PrefsSheet::etminute_field},
+    {"etSeconds", &Ui::PrefsSheet::etsecond_field},
+};
 
 // The field's property on the working copy (limits) or the controller (interval parts).
 const char* kBoundKey = "vornBoundKey";
@@ -63,14 +89,14 @@ PrefsSheet::PrefsSheet(QWidget* parent)
   m_ui->setupUi(this);
   // Whole numbers only, short enough that no sum of the parts can overflow.
   const QRegularExpression digits(QStringLiteral("[0-9]{0,9}"));
-  for (const auto& [name, key] : kIntervalFields) {
-    auto* field = findChild<QLineEdit*>(QString::fromLatin1(name));
+  for (const auto& [key, control] : kIntervalFields) {
+    QLineEdit* field = (*m_ui).*control;
     field->setValidator(new QRegularExpressionValidator(digits, field));
     field->setProperty(kBoundKey, QString::fromLatin1(key));
     field->installEventFilter(this);
   }
-  for (const char* key : kLimits) {
-    auto* field = findChild<QLineEdit*>(QString::fromLatin1(key));
+  for (const auto& [key, control] : kLimits) {
+    QLineEdit* field = (*m_ui).*control;
     auto* validator = new LimitValidator(-1e9, 1e9, 6, field);
     validator->setNotation(QDoubleValidator::StandardNotation);
     validator->setLocale(limitLocale());
@@ -89,9 +115,8 @@ void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
   connect(&controller, &VORNAppDelegate::valueChanged, this,
           [this](const QString& key) { refreshInterval(key); });
 
-  for (const char* key : kSwitches) {
-    auto* box = findChild<QCheckBox*>(QString::fromLatin1(key));
-    connect(box, &QCheckBox::clicked, this, [this, key](bool checked) {
+  for (const auto& [key, control] : kSwitches) {
+    connect((*m_ui).*control, &QCheckBox::clicked, this, [this, key = key](bool checked) {
       if (m_copy) m_copy->setProperty(key, checked);
     });
   }
@@ -117,16 +142,14 @@ void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
 
 void PrefsSheet::refreshAll() {
   // The limits are shown in the default locale of this opening: they are typed in it too.
-  for (const char* key : kLimits) {
-    findChild<QLineEdit*>(QString::fromLatin1(key))
-        ->findChild<QValidator*>()
-        ->setLocale(limitLocale());
+  for (const auto& limit : kLimits) {
+    ((*m_ui).*limit.control)->findChild<QValidator*>()->setLocale(limitLocale());
   }
-  for (const char* key : kSwitches) refresh(QString::fromLatin1(key));
-  for (const char* key : kLimits) refresh(QString::fromLatin1(key));
+  for (const auto& bound : kSwitches) refresh(QString::fromLatin1(bound.key));
+  for (const auto& bound : kLimits) refresh(QString::fromLatin1(bound.key));
   refresh(QStringLiteral("displayC"));
   refresh(QStringLiteral("ALRM_1hour"));
-  for (const auto& [name, key] : kIntervalFields) refreshInterval(QString::fromLatin1(key));
+  for (const auto& bound : kIntervalFields) refreshInterval(QString::fromLatin1(bound.key));
 }
 
 void PrefsSheet::refresh(const QString& key) {
@@ -139,23 +162,24 @@ void PrefsSheet::refresh(const QString& key) {
     (m_copy->ALRM_1hour() ? m_ui->ALRM_1hour : m_ui->ALRM_12hours)->setChecked(true);
     return;
   }
-  QWidget* control = findChild<QWidget*>(key);
-  if (auto* box = qobject_cast<QCheckBox*>(control)) {
-    box->setChecked(m_copy->property(key.toLatin1()).toBool());
-  } else if (auto* field = qobject_cast<QLineEdit*>(control);
-             field && field->property(kBoundKey).isValid()) {
-    field->setText(limitText(m_copy->property(key.toLatin1()).toDouble()));
+  for (const auto& bound : kSwitches) {
+    if (key == QLatin1String(bound.key))
+      ((*m_ui).*bound.control)->setChecked(m_copy->property(bound.key).toBool());
+  }
+  for (const auto& bound : kLimits) {
+    if (key == QLatin1String(bound.key))
+      ((*m_ui).*bound.control)->setText(limitText(m_copy->property(bound.key).toDouble()));
   }
 }
 
 void PrefsSheet::refreshInterval(const QString& key) {
   if (!m_controller) return;
-  for (const auto& [name, property] : kIntervalFields) {
+  for (const auto& [property, control] : kIntervalFields) {
     if (key != QLatin1String(property)) continue;
     const qint64 value = key == u"etHours"     ? m_controller->etHours()
                          : key == u"etMinutes" ? m_controller->etMinutes()
                                                : m_controller->etSeconds();
-    findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::number(value));
+    ((*m_ui).*control)->setText(QString::number(value));
   }
 }
 

@@ -10,14 +10,15 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/SensorExchange.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
-#include "platform/hid/HidManager.h"
 #include "platform/loop/Timer.h"
 #include "ui_MainWindow.h"
 #include "ui_MiniWindow.h"
 
-VORNAppDelegate::VORNAppDelegate(QObject* parent) : QObject(parent) {
+VORNAppDelegate::VORNAppDelegate(QObject* parent)
+    : QObject(parent), m_exchange(std::make_unique<SensorExchange>()) {
   loadInterface();
   connectCommands();
 }
@@ -27,7 +28,7 @@ VORNAppDelegate::~VORNAppDelegate() {
   // callbacks take the device object as context, goes before it.
   if (localVorn) disconnect(localVorn, nullptr, this, nullptr);
   disconnect(this, &VORNAppDelegate::valueChanged, nullptr, nullptr);
-  qDeleteAll(findChildren<HidManager*>(Qt::FindDirectChildrenOnly));
+  m_exchange.reset();
   if (m_miniWindow) m_miniWindow->removeEventFilter(this);
 }
 

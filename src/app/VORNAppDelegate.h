@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/VORNData.h"
+
 class QAction;
 class QDialog;
 class QEvent;
@@ -18,8 +20,8 @@ class QMainWindow;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class SensorExchange;
 class Timer;
-class VORNData;
 class VORNDevice;
 class VORNPrefs;
 class ZRK_XYPlotter;
@@ -161,6 +163,11 @@ class VORNAppDelegate : public QObject {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
+  // The product's start-up delay.
+  static constexpr double kStartupDelaySeconds = 4.0;
+  // The start-up delay's length; tests and the harness that only wait it out shorten it.
+  void setStartupDelay(double seconds) { m_startupDelay = seconds; }
+  double startupDelay() const { return m_startupDelay; }
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
   // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
@@ -173,10 +180,14 @@ class VORNAppDelegate : public QObject {
   void setReadIntervalFromTime(qint64 h, qint64 m, qint64 s);
   // The interval in seconds, no lower limit; restarts a running reading when checkStarted.
   void setReadIntervalFromTime(double seconds, bool checkStarted);
+  // The seconds of an interval's parts, whole-number products in 64 bits, the sums in double.
+  static double intervalSeconds(qint64 h, qint64 m, qint64 s);
   // Splits the rounded interval into hours, minutes and seconds; answers the total seconds.
   qint64 ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const;
   // The interval of etHours, etMinutes, etSeconds (at least 5 seconds) as display text.
   QString DisplayStringForInterval() const;
+  // The last reading that completed without error, as the window shows it; none before the first.
+  const std::optional<VORNData>& lastCompleteReading() const { return m_lastCompleteReading; }
 
   // The preferences file: "Preferences/MacVORN_preferences.plist" in the user's library folder.
   QString myPrefsPath() const;
@@ -193,7 +204,7 @@ class VORNAppDelegate : public QObject {
   void CloseWindow(QObject* sender = nullptr);
   void exportPlotToPNG(QObject* sender = nullptr);
 
-  // Device discovery and exchanges.
+  // Device discovery and exchanges; the exchange itself is the SensorExchange.
 
   // Starts discovery of the sensor on the HID backend and observes the six key paths.
   void VORNDeviceInit();
@@ -212,14 +223,11 @@ class VORNAppDelegate : public QObject {
   // harness pass a SimulatedSensor.
   void setHidBackend(std::unique_ptr<class HidBackend> backend);
   // Length of each of the 100 slices of an exchange's wait (0.1 s); tests shorten it.
-  void setExchangeSlice(double seconds) { m_exchangeSlice = seconds; }
+  void setExchangeSlice(double seconds);
+  SensorExchange& exchange() { return *m_exchange; }
 
  private:
-  // Runs the default mode slice by slice until an answer came or 100 slices passed.
-  bool waitForAnswer();
-  // Owned through the QObject tree until VORNDeviceInit hands it to the HID manager.
-  class HidBackend* m_hidBackend = nullptr;
-  double m_exchangeSlice = 0.1;
+  std::unique_ptr<SensorExchange> m_exchange;
 
  public:
   // Recording.
@@ -312,5 +320,7 @@ class VORNAppDelegate : public QObject {
   qint64 m_etHours = 0;
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
+  double m_startupDelay = kStartupDelaySeconds;
+  std::optional<VORNData> m_lastCompleteReading;
   bool m_terminated = false;
 };

@@ -14,6 +14,7 @@
 #include "app/VORNPrefs.h"
 #include "ext/Alerts.h"
 #include "ext/Dates.h"
+#include "platform/loop/Panels.h"
 #include "platform/text/Localization.h"
 #include "ui_PrefsSheet.h"
 
@@ -21,10 +22,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefsSheet, "vorn.prefs")
 
-const QString kFactoryDatePattern = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 constexpr int kDatePopUpTag = 27;
 constexpr qint64 kOKTag = 1;
-constexpr qint64 kCancelTag = -1000;
 constexpr qint64 kContinueTag = -1002;
 
 qint64 tagOf(const QObject* sender) { return sender ? sender->property("tag").toLongLong() : 0; }
@@ -155,7 +154,7 @@ void VORNAppDelegate::getUnboundPrefs() {
   // A recording line without its date would lose the reading's time; the factory pattern is also
   // what the next launch would load for a blank one.
   QString pattern = prefs_date_fmt->text();
-  if (pattern.trimmed().isEmpty()) pattern = kFactoryDatePattern;
+  if (pattern.trimmed().isEmpty()) pattern = VORNPrefs::factoryDatePattern();
   prefsCpy->setFileDateFMT(pattern);
   prefsCpy->setDisplayDateFMT(pattern);
 }
@@ -214,7 +213,7 @@ QString VORNAppDelegate::getDateStylePopupFormat(qint64 index) {
     case 10:
       return QStringLiteral("d MMM y h:mm:ss a");
     default:
-      return kFactoryDatePattern;
+      return VORNPrefs::factoryDatePattern();
   }
 }
 
@@ -261,7 +260,7 @@ bool VORNAppDelegate::CheckRecordingState() {
   const qint64 answer = KTStrLib::myShowAlert(
       Localization::tr("pref_stop_alert"), Localization::tr("pref_stop_record"),
       KTStrLib::kAlertCritical, Localization::tr("cancel_str"), Localization::tr("continue_str"),
-      std::nullopt, kCancelTag, kContinueTag, 0);
+      std::nullopt, Panels::kCancelTag, kContinueTag, 0);
   if (answer != kContinueTag) return false;
   StopRecording(nullptr);
   return true;
@@ -282,8 +281,7 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
     prefs->cpyPreferences(*prefsCpy);
     prefs->setALRM_last(QDateTime());
     // Longer than a Qt timer holds in one wait: clamped, as the scripting command's interval is.
-    const double total =
-        double(etHours()) * 3600.0 + double(etMinutes()) * 60.0 + double(etSeconds());
+    const double total = intervalSeconds(etHours(), etMinutes(), etSeconds());
     if (total > ZRKscriptability::kLongestReadInterval) {
       setReadIntervalFromTime(0, 0, qint64(ZRKscriptability::kLongestReadInterval));
       showLiveInterval();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "ControllerFixture.h"
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
@@ -31,37 +32,21 @@
 
 namespace {
 
-// A preferences folder of this program's own, so no other test program reads or writes its file.
-class PrivatePreferences : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-  }
+// For the tests that only wait the start-up delay out.
+constexpr double kShortDelay = 0.2;
 
- private:
-  QTemporaryDir m_config;
-};
-
-const auto* const kPreferences = ::testing::AddGlobalTestEnvironment(new PrivatePreferences);
-
-class PrefsSheetTest : public ::testing::Test {
+// The controller launched on its first start, reading not started on connection.
+class PrefsSheetTest : public ControllerFixture {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
-    QFile::remove(VORNAppDelegate().myPrefsPath());
-    controller = std::make_unique<VORNAppDelegate>();
-    auto backend = std::make_unique<SimulatedSensor>();
-    sensor = backend.get();
-    controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(0.005);
-    controller->applicationDidFinishLaunching();
-    controller->prefs->setStartOnConnect(false);
+    ControllerFixture::SetUp();
+    launch();
+    prefs().setStartOnConnect(false);
   }
   void TearDown() override {
-    Panels::main().setResponder({});
     controller->applicationWillTerminate();
-    controller.reset();
+    ControllerFixture::TearDown();
     QLocale::setDefault(QLocale::c());
   }
 
@@ -84,9 +69,6 @@ class PrefsSheetTest : public ::testing::Test {
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(field, &out);
   }
-
-  std::unique_ptr<VORNAppDelegate> controller;
-  SimulatedSensor* sensor = nullptr;
 };
 
 TEST_F(PrefsSheetTest, OpensWindowModalWithoutHoldingTheLoop) {
@@ -175,6 +157,7 @@ TEST_F(PrefsSheetTest, CommitWithoutChangeSavesAndClearsTheLastAlarm) {
 TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   ASSERT_TRUE(controller->VORNTimerStarted());
   open();
@@ -189,6 +172,7 @@ TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
 TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   const QString path = controller->myPrefsPath();
   // Each way of leaving without OK: the Cancel button, Escape, closing the sheet.
   const std::function<void()> leaveWithout[] = {
@@ -224,6 +208,7 @@ TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
 TEST_F(PrefsSheetTest, ASecondOpeningOnlyRaisesTheSheet) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   open();
   type(ui().prefs_name_field, "Cellar");

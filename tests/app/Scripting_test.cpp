@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "ControllerFixture.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
@@ -148,31 +149,24 @@ QString signatureOf(const QVariant& value) {
 
 // The controller as launched, with a simulated sensor that is not plugged in yet and the
 // scripting commands offered.
-class ScriptingCommands : public ::testing::Test {
+class ScriptingCommands : public ControllerFixture {
  protected:
   void SetUp() override {
-    controller = std::make_unique<VORNAppDelegate>();
-    auto backend = std::make_unique<SimulatedSensor>();
-    sensor = backend.get();
-    controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(0.005);
-    controller->applicationDidFinishLaunching();
+    ControllerFixture::SetUp();
+    launch();
     // Reading starts only when a test asks for it.
-    controller->prefs->setStartOnConnect(false);
+    prefs().setStartOnConnect(false);
     ASSERT_TRUE(controller->startScripting());
   }
   void TearDown() override {
     controller->applicationWillTerminate();
-    controller.reset();
+    ControllerFixture::TearDown();
   }
 
   void plugInSensor() {
-    sensor->plugIn();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+    unit = sensor->plugIn();
+    ASSERT_TRUE(waitFor([this] { return vorn().connected(); }, 5000));
   }
-
-  std::unique_ptr<VORNAppDelegate> controller;
-  SimulatedSensor* sensor = nullptr;
 };
 
 TEST_F(ScriptingCommands, ParametersReplyKeysOrderAndTypes) {
@@ -317,6 +311,7 @@ TEST_F(ScriptingCommands, SetIntervalShowsTheNewIntervalInTheMainWindow) {
 
 TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
   plugInSensor();
+  controller->setStartupDelay(0.2);
   ASSERT_EQ(replyValue(call("StartReading")), QVariant(true));
   ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(replyValue(call("SetInterval", {QVariantMap{{"tnvl", 60.0}}})), QVariant(true));
