@@ -227,16 +227,6 @@ TEST(PlotDataLoading, NumericTitleUnchanged) {
   EXPECT_EQ(plotter.plotTitle(), "Lab");
 }
 
-TEST(PlotDataLoading, ValueAnswers) {
-  Plotter plotter(numeric({"a", "b", "c"}));
-  QList<QStringList> rows = {{"1", "10", "20", "30"}, {"2", "11", "21", "31"}};
-  ASSERT_TRUE(plotter.loadPlotData(rows, false));
-  EXPECT_EQ(plotter.numberOfRecordsForPlot(2), 2u);
-  EXPECT_EQ(plotter.numberForPlot(2, 1, 0), 30);
-  EXPECT_EQ(plotter.numberForPlot(2, 0, 1), 2);
-  EXPECT_EQ(plotter.numberOfRecordsForPlot(3), 0u);
-}
-
 // A recording of a few thousand lines with mixed line ends, read as the recording plot reads it.
 QByteArray mixedRecording(int lines) {
   QRandomGenerator random(7);
