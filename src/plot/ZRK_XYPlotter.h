@@ -130,7 +130,6 @@ class ZRK_XYPlotter : public QObject,
 
   QPointer<ChartHostingView> graphView;
   std::shared_ptr<ChartGraph> graph;
-
   double minimumValueForXData = 0;
   double maximumValueForXData = 0;
   double minimumValueForYData = 0;
@@ -160,7 +159,7 @@ class ZRK_XYPlotter : public QObject,
 
  private:
   void resetDataLimits();
-  // Points the series' lists and fixes the reference date before the first record is read.
+  // Adds the series' point lists and fixes the reference date before the first record is read.
   void beginLoading(const QStringList& firstRecord);
   void loadRecord(const QStringList& record);
   void deriveAxes();

@@ -9,6 +9,7 @@
 #include "ext/Records.h"
 #include "platform/text/MacRoman.h"
 #include "plot/RecordSpanReader.h"
+#include "plot/Thinning.h"
 
 namespace {
 
@@ -251,6 +252,11 @@ TEST(PlotDataLoading, ThinnedReadingEqualsReadingEverything) {
     reader.removeFirst();
     ASSERT_EQ(reader.count(), everything.size());
     ASSERT_GT(everything.size(), 4000);  // thinning takes effect
+    const QList<QStringList> thinned = ZRK_XYPlotter::trimObservations(everything, 2000);
+    const Thinning thinning(reader.count(), 2000);
+    ASSERT_EQ(thinning.size(), thinned.size());
+    for (qsizetype k = 0; k < thinning.size(); ++k)
+      ASSERT_EQ(reader.record(thinning.index(k)), thinned.at(k)) << k;
 
     Plotter fromList(numeric({"TempC", "RelHum%"}));
     Plotter fromReader(numeric({"TempC", "RelHum%"}));
