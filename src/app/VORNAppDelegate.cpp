@@ -136,9 +136,7 @@ bool VORNAppDelegate::eventFilter(QObject* watched, QEvent* event) {
   // Without a dock or a menu bar of its own, a process whose only window was closed could not be
   // reached again: closing the standing-in mini window brings the main window back.
   if (watched == miniWindow && event->type() == QEvent::Close && showMini) {
-    if (window) window->show();
-    showMini = false;
-    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    showMainWindow(nullptr);
   }
   return QObject::eventFilter(watched, event);
 }

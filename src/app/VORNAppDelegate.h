@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -305,6 +306,9 @@ class VORNAppDelegate : public QObject {
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();
 
+  // Where the frames of the main and the mini window stood when they were last put away.
+  std::optional<QPoint> m_windowPlace;
+  std::optional<QPoint> m_miniWindowPlace;
   std::unique_ptr<QMainWindow> m_window;
   std::unique_ptr<QWidget> m_miniWindow;
   std::unique_ptr<Ui::MainWindow> m_mainUi;

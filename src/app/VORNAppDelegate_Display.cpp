@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QWindow>
 
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
@@ -59,6 +60,20 @@ void setEnabled(QAction* item, bool enabled) {
   if (item) item->setEnabled(enabled);
 }
 
+// A window manager places a window that is shown again without a position of its own as if it were
+// new, a little further each time: a window that goes keeps the place of its frame, and states it
+// again when it comes back, also when Qt believes it still stands there.
+void keepPlace(const QWidget* window, std::optional<QPoint>& place) {
+  if (window && window->isVisible()) place = window->frameGeometry().topLeft();
+}
+
+void restorePlace(QWidget* window, const std::optional<QPoint>& place) {
+  if (!window || window->isVisible() || !place) return;
+  window->move(*place);
+  window->winId();
+  if (QWindow* handle = window->windowHandle()) handle->setFramePosition(*place);
+}
+
 QString fixed4(double value) { return QString::asprintf("%1.4f", value); }
 QString fixed1(double value) { return QString::asprintf("%1.1f", value); }
 
@@ -70,11 +85,13 @@ void VORNAppDelegate::showMiniWindow(QObject*) {
   showMini = true;
   QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
   initMiniWindow();
+  keepPlace(window, m_windowPlace);
   if (window) window->hide();
 }
 
 void VORNAppDelegate::showMainWindow(QObject*) {
   if (window) {
+    restorePlace(window, m_windowPlace);
     window->show();
     window->raise();
     window->activateWindow();
@@ -98,12 +115,14 @@ void VORNAppDelegate::initMiniWindow() {
   // Changing window flags re-creates the native window, so only do it when they change.
   if (miniWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != floats)
     miniWindow->setWindowFlag(Qt::WindowStaysOnTopHint, floats);
+  restorePlace(miniWindow, m_miniWindowPlace);
   miniWindow->show();
   miniWindow->raise();
   miniWindow->activateWindow();
 }
 
 void VORNAppDelegate::dismissMiniWindow() {
+  keepPlace(miniWindow, m_miniWindowPlace);
   if (miniWindow) miniWindow->close();
 }
 
