@@ -71,6 +71,7 @@ void VORNAppDelegate::loadInterface() {
   closePlotMenu = ui.closePlotMenu;
   exportPlotMenu = ui.exportPlotMenu;
   prefs_menu = ui.prefs_menu;
+  mini_menu = ui.mini_menu;
   duration_field = ui.duration_field;
 
   // The label columns of the three groups line up.
@@ -127,7 +128,7 @@ void VORNAppDelegate::connectCommands() {
   // The interval is edited in the preferences sheet.
   onClick(read_timing_btn, &VORNAppDelegate::showPrefsSheet);
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
-  onTrigger(m_mainUi->mini_menu, &VORNAppDelegate::showMiniWindow);
+  onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
   connect(m_mainUi->quit_menu, &QAction::triggered, this, [] { QCoreApplication::quit(); });
 }

@@ -92,8 +92,9 @@ class VORNAppDelegate : public QObject {
   QAction* plotPreviousFile_menu = nullptr;
   QAction* closePlotMenu = nullptr;
   QAction* exportPlotMenu = nullptr;
-  // The Preferences command of the menu bar.
+  // The Preferences and Mini Window commands of the menu bar.
   QAction* prefs_menu = nullptr;
+  QAction* mini_menu = nullptr;
   // The preferences sheet and its outlets, filled when the sheet is loaded.
   QDialog* PreferencesPanel = nullptr;
   // The preferences sheet is up; every scripting command then answers NO.

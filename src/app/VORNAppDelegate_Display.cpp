@@ -144,9 +144,10 @@ void VORNAppDelegate::resetGUI() {
   setEnabled(start_stop_btn, connected);
   setEnabled(show_prefs_btn, true);
   setEnabled(show_mini_btn, true);
-  // The other ways into the preferences sheet say what its button says.
+  // The other ways into the preferences sheet and the mini window say what their buttons say.
   setEnabled(prefs_menu, true);
   setEnabled(read_timing_btn, true);
+  setEnabled(mini_menu, true);
 
   if (playPause_menu)
     playPause_menu->setText(Localization::tr(paused ? "menu_status_resume" : "menu_status_pause"));
@@ -172,6 +173,7 @@ void VORNAppDelegate::disableGUI() {
   setEnabled(show_mini_btn, false);
   setEnabled(prefs_menu, false);
   setEnabled(read_timing_btn, false);
+  setEnabled(mini_menu, false);
   setEnabled(stat_field, true);
 }
 

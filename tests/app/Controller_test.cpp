@@ -55,6 +55,7 @@ TEST_F(Controller, ConstructionNeedsNoLaunchAndHoldsEveryOutlet) {
                               c.closePlotMenu,
                               c.exportPlotMenu,
                               c.prefs_menu,
+                              c.mini_menu,
                               c.duration_field};
   for (const QObject* outlet : outlets) {
     ASSERT_NE(outlet, nullptr);
