@@ -234,7 +234,16 @@ class VORNAppDelegate : public QObject {
   void RecordToFile(QObject* sender = nullptr);
   void TogglePlayPause(QObject* sender = nullptr);
   void StopRecording(QObject* sender = nullptr);
+  // Where Record's save panel opens: the folder of the current or the last recording file, else
+  // the user's Documents folder, else home; only folders that exist count.
+  QString recordingFolder() const;
 
+ private:
+  // Keeps the folder of the current recording file for the next Record.
+  void rememberRecordingFolder();
+  QString m_lastRecordingFolder;
+
+ public:
   // Preferences sheet.
 
   // The Preferences command: opens the sheet on the main window.
