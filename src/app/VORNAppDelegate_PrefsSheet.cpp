@@ -272,9 +272,11 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
   QWidget* sheet = control ? control->window() : nullptr;
   if (sheet && sheet == PreferencesPanel && tagOf(sender) == kOKTag) {
     getUnboundPrefs();
-    // What is being typed into a bound field counts.
-    m_prefsSheet->endEditing();
+    // What is being typed into a bound field counts; a text that a field refused keeps the sheet
+    // open, so that the user sees why.
+    const bool taken = m_prefsSheet->endEditing();
     PreferencesPanel->setFocus();
+    if (!taken) return;
     if (!CheckRecordingState()) return;
     // The sheet does not edit the recording path: the live one holds, which the guard's stop of
     // recording may just have cleared.

@@ -276,9 +276,6 @@ TEST_F(PrefsSheetTest, IntervalFields) {
   EXPECT_EQ(controller->etMinutes(), 7);
   EXPECT_TRUE(controller->duration_field->text().contains("7"))
       << qPrintable(controller->duration_field->text());
-  // Text that is not a whole number does not get in.
-  type(ui().etminute_field, "1x-.5");
-  EXPECT_EQ(ui().etminute_field->text(), "15");
   cancel();
 }
 
@@ -444,19 +441,12 @@ TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
   EXPECT_TRUE(controller->prefsCpy->ALRM_active());
   EXPECT_FALSE(controller->prefsCpy->ALRM_1hour());
   EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 85.5);
-  // An emptied or unfinished limit keeps its value; letters do not get in.
+  // An emptied limit keeps its value.
   type(ui().ALRM_lorelh, "");
   EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
-  type(ui().ALRM_lorelh, "-");
-  EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
-  type(ui().ALRM_lorelh, "1a5");
+  EXPECT_FALSE(PrefsSheet::isRefused(ui().ALRM_lorelh));
+  type(ui().ALRM_lorelh, "15");
   EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
-  // Beyond what the field's validator takes, the limit stays.
-  ui().ALRM_lorelh->setText("5000000000");
-  ui().ALRM_lorelh->setModified(true);
-  leave(ui().ALRM_lorelh);
-  EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
-  EXPECT_EQ(ui().ALRM_lorelh->text(), "15");
   EXPECT_FALSE(controller->prefs->ALRM_active());
   // A value still being typed at OK counts.
   ui().ALRM_hitemp->selectAll();
@@ -468,6 +458,68 @@ TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
   EXPECT_EQ(controller->prefs->ALRM_hirelh(), 85.5);
   EXPECT_EQ(controller->prefs->ALRM_lorelh(), 15.0);
   EXPECT_EQ(controller->prefs->ALRM_hitemp(), 40.0);
+}
+
+// A number field takes the whole text it was given or refuses it whole: it keeps its value and
+// says why, never dropping the characters it cannot take ("1e3" became 13).
+TEST_F(PrefsSheetTest, NumberFieldsTakeOrRefuseTheWholeText) {
+  struct Case {
+    QLineEdit* Ui::PrefsSheet::*field;
+    const char* typed;
+    const char* shown;  // after editing ended
+    bool refused;
+  };
+  const Case cases[] = {
+      {&Ui::PrefsSheet::ALRM_hirelh, "1e3", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "12abc", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "-", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "5000000000", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, " 85.5 ", "85.5", false},
+      {&Ui::PrefsSheet::ALRM_lotemp, "-2.25", "-2.25", false},
+      {&Ui::PrefsSheet::etminute_field, "1e3", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "1x-.5", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "-5", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "1234567890", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "42", "42", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open();
+    QLineEdit* field = ui().*(c.field);
+    const QString toolTip = field->toolTip();
+    type(field, c.typed);
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(PrefsSheet::isRefused(field), c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(c.typed)))
+          << qPrintable(field->toolTip());
+      EXPECT_FALSE(field->styleSheet().isEmpty());
+      // The next text that is a number is taken and the field looks as before.
+      type(field, "7");
+      EXPECT_FALSE(PrefsSheet::isRefused(field));
+      EXPECT_EQ(field->toolTip(), toolTip);
+      EXPECT_TRUE(field->styleSheet().isEmpty());
+    }
+    cancel();
+  }
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 80.0);
+
+  // A refused text still being typed at OK keeps the sheet open, showing why.
+  open();
+  ui().ALRM_hirelh->selectAll();
+  QTest::keyClicks(ui().ALRM_hirelh, "1e3");
+  EXPECT_EQ(ui().ALRM_hirelh->text(), "1e3");
+  ok();
+  EXPECT_TRUE(controller->PreferencesPanel->isVisible());
+  EXPECT_TRUE(PrefsSheet::isRefused(ui().ALRM_hirelh));
+  EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 80.0);
+  ok();
+  EXPECT_FALSE(controller->PreferencesPanel->isVisible());
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 80.0);
+  // Opened again, the field has forgotten the refusal.
+  open();
+  EXPECT_FALSE(PrefsSheet::isRefused(ui().ALRM_hirelh));
+  cancel();
 }
 
 TEST_F(PrefsSheetTest, LimitFieldsFollowTheLocale) {
