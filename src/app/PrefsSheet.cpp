@@ -1,14 +1,19 @@
 #include "app/PrefsSheet.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/VORNAppDelegate.h"
@@ -63,6 +68,16 @@ const char* kRefused = "vornRefused";
 PrefsSheet::PrefsSheet(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::PrefsSheet>()) {
   m_ui->setupUi(this);
+  // The label columns of the groups on the left line up.
+  QLabel* const labels[] = {m_ui->name_label, m_ui->interval_label, m_ui->unit_label,
+                            m_ui->date_label, m_ui->example_label,  m_ui->columns_label};
+  int labelWidth = 0;
+  for (const QLabel* label : labels) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(labelWidth);
+  // The pop-up stays narrow; its list shows the longest pattern whole.
+  QAbstractItemView* list = m_ui->prefs_date_popup->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   // No validator: a line edit would drop the keys it refuses and silently make "1e3" into 13. The
   // whole text is read when editing ends, and taken or refused as a whole.
   for (const auto& [name, key] : kIntervalFields) {
@@ -72,6 +87,8 @@ PrefsSheet::PrefsSheet(QWidget* parent)
   }
   for (const char* key : kLimits) {
     auto* field = findChild<QLineEdit*>(QString::fromLatin1(key));
+    // Room for a limit such as -1000.25, however narrow the sheet is made.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-1000.25")) + 16);
     field->setProperty(kBoundKey, QString::fromLatin1(key));
     field->installEventFilter(this);
   }

@@ -289,6 +289,8 @@ class VORNAppDelegate : public QObject {
 
  private:
   void loadPrefsSheet();
+  // Puts the sheet over the main window, as a sheet stands, wherever it stood before.
+  void placePrefsPanel();
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QWindow>
 
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "ext/Dates.h"
 #include "platform/text/Localization.h"
 #include "platform/text/Resources.h"
@@ -60,18 +60,14 @@ void setEnabled(QAction* item, bool enabled) {
   if (item) item->setEnabled(enabled);
 }
 
-// A window manager places a window that is shown again without a position of its own as if it were
-// new, a little further each time: a window that goes keeps the place of its frame, and states it
-// again when it comes back, also when Qt believes it still stands there.
+// A window that goes keeps the place of its frame and states it again when it comes back; left to
+// the window manager, it would come back a little further each time.
 void keepPlace(const QWidget* window, std::optional<QPoint>& place) {
   if (window && window->isVisible()) place = window->frameGeometry().topLeft();
 }
 
 void restorePlace(QWidget* window, const std::optional<QPoint>& place) {
-  if (!window || window->isVisible() || !place) return;
-  window->move(*place);
-  window->winId();
-  if (QWindow* handle = window->windowHandle()) handle->setFramePosition(*place);
+  if (window && !window->isVisible() && place) WindowPlace::moveFrame(*window, *place);
 }
 
 QString fixed4(double value) { return QString::asprintf("%1.4f", value); }

@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "ext/Alerts.h"
 #include "ext/Dates.h"
 #include "platform/text/Localization.h"
@@ -114,7 +116,23 @@ void VORNAppDelegate::ShowPrefsPanel(QObject* sender) {
   loadPrefsSheet();
   initPrefsPanel();
   prefs->setRunning(PauseVORNTimer());
+  placePrefsPanel();
   PreferencesPanel->open();
+}
+
+void VORNAppDelegate::placePrefsPanel() {
+  // At its natural size the first time (Qt's own first size is at most two thirds of the screen,
+  // which squeezes the fields); a size the user gave it stays.
+  if (!PreferencesPanel->testAttribute(Qt::WA_Resized)) {
+    QSize size = PreferencesPanel->sizeHint();
+    if (const QScreen* screen = window->screen()) size = size.boundedTo(screen->availableSize());
+    PreferencesPanel->resize(size.expandedTo(PreferencesPanel->minimumSizeHint()));
+  }
+  // Before its first showing the sheet's frame is not known; the main window's is a fair guess.
+  QSize frame = PreferencesPanel->frameGeometry().size() - PreferencesPanel->size();
+  if (frame.isNull()) frame = window->frameGeometry().size() - window->size();
+  WindowPlace::moveFrame(*PreferencesPanel,
+                         WindowPlace::over(*window, PreferencesPanel->size() + frame));
 }
 
 void VORNAppDelegate::initPrefsPanel() {

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -9,11 +10,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -22,6 +25,7 @@
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "platform/hid/SimulatedSensor.h"
 #include "platform/loop/Panels.h"
 #include "platform/loop/RunLoop.h"
@@ -625,13 +629,94 @@ TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
   EXPECT_EQ(saved->fileFieldSEP(), ",");
 }
 
-// The natural size fits a small laptop screen below its taskbar.
-TEST_F(PrefsSheetTest, FitsASmallScreen) {
+// At its natural size the sheet fits a 1024 × 768 screen with room for a window frame and a
+// taskbar, and every label and button shows its whole text.
+TEST_F(PrefsSheetTest, FitsA1024By768Screen) {
   open();
-  const QSize size = controller->PreferencesPanel->sizeHint();
-  EXPECT_LE(size.width(), 1280);
-  EXPECT_LE(size.height(), 640);
+  QDialog* sheet = controller->PreferencesPanel;
+  const QSize natural = sheet->sizeHint();
+  EXPECT_LE(natural.width(), 1024 - 64);
+  EXPECT_LE(natural.height(), 768 - 128);
+  sheet->resize(natural);
+  QTest::qWait(10);
+  for (const QWidget* widget : sheet->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractButton*>(widget))
+      continue;
+    EXPECT_GE(widget->width(), widget->sizeHint().width()) << qPrintable(widget->objectName());
+  }
   cancel();
+}
+
+// The sheet opens over the main window, its top at the top of the window's content, centred
+// across it as far as the screen allows; also after the user moved it or the main window.
+TEST_F(PrefsSheetTest, OpensOverTheMainWindowEveryTime) {
+  QWidget* main = controller->window;
+  const auto expectOverTheMainWindow = [main](const QDialog* sheet) {
+    const QRect frame = sheet->frameGeometry();
+    const QRect screen = main->screen()->availableGeometry();
+    EXPECT_EQ(frame.top(), main->geometry().top());
+    const bool centred = std::abs(frame.center().x() - main->frameGeometry().center().x()) <= 1;
+    const bool atAnEdge = frame.left() == screen.left() || frame.right() == screen.right();
+    EXPECT_TRUE(centred || atAnEdge) << frame.left() << " " << frame.width();
+  };
+  main->move(40, 30);
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  for (const QPoint& mainAt : {QPoint(40, 30), QPoint(60, 80), QPoint(60, 80)}) {
+    SCOPED_TRACE(mainAt.y());
+    main->move(mainAt);
+    QTest::qWait(10);
+    open();
+    QTest::qWait(10);
+    expectOverTheMainWindow(controller->PreferencesPanel);
+    // The user puts it aside before closing it.
+    controller->PreferencesPanel->move(300, 200);
+    QTest::qWait(10);
+    cancel();
+  }
+  main->hide();
+}
+
+TEST(WindowPlace, OverItsOwnerInsideTheScreen) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QRect screen = owner.screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QPoint ownerAt;
+    QSize frame;
+    QPoint expected;  // where the screen decides; -1: not decided by the screen
+    bool centred;
+  };
+  const Case cases[] = {
+      {"centred, under the owner's title bar", QPoint(100, 100), QSize(200, 100), QPoint(-1, -1),
+       true},
+      {"no room to the right", QPoint(screen.right() - 250, 100), QSize(400, 100),
+       QPoint(screen.right() - 400 + 1, -1), false},
+      {"no room below", QPoint(100, screen.bottom() - 150), QSize(200, 300),
+       QPoint(-1, screen.bottom() - 300 + 1), false},
+      {"larger than the screen: its title bar stays in reach", QPoint(100, 100),
+       screen.size() + QSize(50, 50), screen.topLeft(), false},
+  };
+  for (const Case& c : cases) {
+    owner.move(c.ownerAt);
+    QTest::qWait(10);
+    const QRect frame = owner.frameGeometry();
+    const QPoint place = WindowPlace::over(owner, c.frame);
+    if (c.centred) {
+      EXPECT_LE(std::abs(place.x() + c.frame.width() / 2 - frame.center().x()), 1) << c.name;
+      EXPECT_EQ(place.y(), owner.geometry().top()) << c.name;
+      continue;
+    }
+    if (c.expected.x() >= 0) {
+      EXPECT_EQ(place.x(), c.expected.x()) << c.name;
+    }
+    if (c.expected.y() >= 0) {
+      EXPECT_EQ(place.y(), c.expected.y()) << c.name;
+    }
+  }
 }
 
 }  // namespace
