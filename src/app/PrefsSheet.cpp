@@ -130,6 +130,7 @@ void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
 }
 
 void PrefsSheet::refreshAll() {
+  m_refusalUnseen = false;
   for (QLineEdit* field : findChildren<QLineEdit*>()) clearRefusal(field);
   for (const char* key : kSwitches) refresh(QString::fromLatin1(key));
   for (const char* key : kLimits) refresh(QString::fromLatin1(key));
@@ -169,27 +170,29 @@ void PrefsSheet::refreshInterval(const QString& key) {
 }
 
 bool PrefsSheet::endEditing() {
-  bool taken = true;
   for (QLineEdit* field : findChildren<QLineEdit*>()) {
-    if (field->property(kBoundKey).isValid()) taken = commit(field) && taken;
+    if (field->property(kBoundKey).isValid()) commit(field);
   }
+  // Return in a field ends its editing before it presses OK: a refusal it brought counts too.
+  const bool taken = !m_refusalUnseen;
+  m_refusalUnseen = false;
   return taken;
 }
 
 bool PrefsSheet::isRefused(const QLineEdit* field) { return field->property(kRefused).toBool(); }
 
-bool PrefsSheet::commit(QLineEdit* field) {
-  if (!field->isModified()) return true;
+void PrefsSheet::commit(QLineEdit* field) {
+  if (!field->isModified()) return;
   field->setModified(false);
   const QString key = field->property(kBoundKey).toString();
   const QString typed = field->text();
   const QString text = typed.trimmed();
   if (key.startsWith(u"et")) {
-    if (!m_controller) return true;
+    if (!m_controller) return;
     clearRefusal(field);
     if (text.isEmpty()) {
       m_controller->setNilValueForKey(key);
-      return true;
+      return;
     }
     // Whole numbers only, short enough that no sum of the parts can overflow.
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
@@ -197,32 +200,32 @@ bool PrefsSheet::commit(QLineEdit* field) {
       refreshInterval(key);
       refuse(field, tr("“%1” is not a whole number from 0 to 999999999; the field keeps %2.")
                         .arg(typed, field->text()));
-      return false;
+      return;
     }
     const qint64 value = text.toLongLong();
     if (key == u"etHours") m_controller->setEtHours(value);
     if (key == u"etMinutes") m_controller->setEtMinutes(value);
     if (key == u"etSeconds") m_controller->setEtSeconds(value);
-    return true;
+    return;
   }
-  if (!m_copy) return true;
+  if (!m_copy) return;
   clearRefusal(field);
   if (const std::optional<double> value = plainNumber(text)) {
     m_copy->setProperty(key.toLatin1(), *value);
-    return true;
+    return;
   }
   // A limit has no empty value: the field shows the one it keeps.
   refresh(key);
-  if (text.isEmpty()) return true;
+  if (text.isEmpty()) return;
   QLocale plain = limitLocale();
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
   refuse(field, tr("“%1” is not a plain number from %2 to %3 (such as %4); the limit keeps %5.")
                     .arg(typed, plain.toString(-1e9, 'f', 0), plain.toString(1e9, 'f', 0),
                          plain.toString(-12.5), field->text()));
-  return false;
 }
 
 void PrefsSheet::refuse(QLineEdit* field, const QString& reason) {
+  m_refusalUnseen = true;
   if (!field->property(kRefused).toBool()) field->setProperty(kToolTip, field->toolTip());
   field->setProperty(kRefused, true);
   field->setToolTip(reason);

@@ -31,7 +31,7 @@ class PrefsSheet : public QDialog {
   // Shows every bound property again, dropping edits that did not end.
   void refreshAll();
   // Ends editing: a pending edit of a bound text field reaches its property. Answers false when a
-  // field refused its text.
+  // field refused a text since the last time it was asked.
   bool endEditing();
   // The field refused the text last typed into it and says why in its tooltip and a red frame.
   static bool isRefused(const QLineEdit* field);
@@ -46,13 +46,15 @@ class PrefsSheet : public QDialog {
   void refresh(const QString& key);
   void refreshInterval(const QString& key);
   // Writes a bound text field's edit to its property. A text that is not a number as a whole is
-  // refused (answer false): the field shows the value it keeps and says why. An emptied limit keeps
-  // its value, an emptied interval field takes the controller's nil answer.
-  bool commit(QLineEdit* field);
+  // refused: the field shows the value it keeps and says why. An emptied limit keeps its value, an
+  // emptied interval field takes the controller's nil answer.
+  void commit(QLineEdit* field);
   void refuse(QLineEdit* field, const QString& reason);
   void clearRefusal(QLineEdit* field);
 
   std::unique_ptr<Ui::PrefsSheet> m_ui;
   QPointer<VORNPrefs> m_copy;
   QPointer<VORNAppDelegate> m_controller;
+  // A field refused a text, and no commit has stopped to show it yet.
+  bool m_refusalUnseen = false;
 };

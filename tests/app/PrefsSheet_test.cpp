@@ -517,9 +517,17 @@ TEST_F(PrefsSheetTest, NumberFieldsTakeOrRefuseTheWholeText) {
   EXPECT_TRUE(controller->PreferencesPanel->isVisible());
   EXPECT_TRUE(PrefsSheet::isRefused(ui().ALRM_hirelh));
   EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 80.0);
+  // So does Return, which ends the field's editing before it presses OK.
+  type(ui().ALRM_hirelh, "90");
+  ui().ALRM_hirelh->selectAll();
+  QTest::keyClicks(ui().ALRM_hirelh, "9O");
+  QTest::keyClick(ui().ALRM_hirelh, Qt::Key_Return);
+  EXPECT_TRUE(controller->PreferencesPanel->isVisible());
+  EXPECT_EQ(ui().ALRM_hirelh->text(), "90");
+  // Seen, the refusal lets OK commit what the field kept.
   ok();
   EXPECT_FALSE(controller->PreferencesPanel->isVisible());
-  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 80.0);
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 90.0);
   // Opened again, the field has forgotten the refusal.
   open();
   EXPECT_FALSE(PrefsSheet::isRefused(ui().ALRM_hirelh));
