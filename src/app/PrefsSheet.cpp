@@ -1,12 +1,20 @@
 #include "app/PrefsSheet.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolTip>
+
+#include <algorithm>
+#include <optional>
 
 #include "app/VORNAppDelegate.h"
 #include "app/VORNPrefs.h"
@@ -63,44 +71,50 @@ QLocale limitLocale() {
   return locale;
 }
 
-// A limit's validator that keeps a keystroke which only a misplaced or foreign separator makes
-// invalid: the line edit would drop it and turn "99.5" into 995 where the decimal separator is ",".
-// Kept, the text stays unfinished and is refused when editing ends; other stray keys are dropped.
-class LimitValidator : public QDoubleValidator {
- public:
-  using QDoubleValidator::QDoubleValidator;
+// Whether the whole text is a plain number of the default locale within what a limit holds.
+std::optional<double> plainNumber(const QString& text) {
+  QDoubleValidator validator(-1e9, 1e9, 6);
+  validator.setNotation(QDoubleValidator::StandardNotation);
+  validator.setLocale(limitLocale());
+  QString input = text;
+  int position = int(input.size());
+  if (validator.validate(input, position) != QValidator::Acceptable) return std::nullopt;
+  bool ok = false;
+  const double value = limitLocale().toDouble(text, &ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
 
-  State validate(QString& input, int& pos) const override {
-    const State state = QDoubleValidator::validate(input, pos);
-    if (state != Invalid) return state;
-    QString digitsAndSigns = input;
-    digitsAndSigns.remove(QRegularExpression(QStringLiteral("[.,'\\s]")));
-    digitsAndSigns.remove(locale().groupSeparator());
-    if (digitsAndSigns == input) return Invalid;
-    int end = int(digitsAndSigns.size());
-    return QDoubleValidator::validate(digitsAndSigns, end) == Invalid ? Invalid : Intermediate;
-  }
-};
+// The original tooltip of a field while it shows why a text was refused.
+const char* kToolTip = "vornToolTip";
+// A field's text was refused; the field shows the value it kept.
+const char* kRefused = "vornRefused";
 
 }  // namespace
 
 PrefsSheet::PrefsSheet(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::PrefsSheet>()) {
   m_ui->setupUi(this);
-  // Whole numbers only, short enough that no sum of the parts can overflow.
-  const QRegularExpression digits(QStringLiteral("[0-9]{0,9}"));
+  // The label columns of the groups on the left line up.
+  QLabel* const labels[] = {m_ui->name_label, m_ui->interval_label, m_ui->unit_label,
+                            m_ui->date_label, m_ui->example_label,  m_ui->columns_label};
+  int labelWidth = 0;
+  for (const QLabel* label : labels) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(labelWidth);
+  // The pop-up stays narrow; its list shows the longest pattern whole.
+  QAbstractItemView* list = m_ui->prefs_date_popup->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // No validator: a line edit would drop the keys it refuses and silently make "1e3" into 13. The
+  // whole text is read when editing ends, and taken or refused as a whole.
   for (const auto& [key, control] : kIntervalFields) {
     QLineEdit* field = (*m_ui).*control;
-    field->setValidator(new QRegularExpressionValidator(digits, field));
     field->setProperty(kBoundKey, QString::fromLatin1(key));
     field->installEventFilter(this);
   }
   for (const auto& [key, control] : kLimits) {
     QLineEdit* field = (*m_ui).*control;
-    auto* validator = new LimitValidator(-1e9, 1e9, 6, field);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(limitLocale());
-    field->setValidator(validator);
+    // Room for a limit such as -1000.25, however narrow the sheet is made.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-1000.25")) + 16);
     field->setProperty(kBoundKey, QString::fromLatin1(key));
     field->installEventFilter(this);
   }
@@ -141,10 +155,8 @@ void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
 }
 
 void PrefsSheet::refreshAll() {
-  // The limits are shown in the default locale of this opening: they are typed in it too.
-  for (const auto& limit : kLimits) {
-    ((*m_ui).*limit.control)->findChild<QValidator*>()->setLocale(limitLocale());
-  }
+  m_refusalUnseen = false;
+  for (QLineEdit* field : findChildren<QLineEdit*>()) clearRefusal(field);
   for (const auto& bound : kSwitches) refresh(QString::fromLatin1(bound.key));
   for (const auto& bound : kLimits) refresh(QString::fromLatin1(bound.key));
   refresh(QStringLiteral("displayC"));
@@ -183,21 +195,37 @@ void PrefsSheet::refreshInterval(const QString& key) {
   }
 }
 
-void PrefsSheet::endEditing() {
+bool PrefsSheet::endEditing() {
   for (QLineEdit* field : findChildren<QLineEdit*>()) {
     if (field->property(kBoundKey).isValid()) commit(field);
   }
+  // Return in a field ends its editing before it presses OK: a refusal it brought counts too.
+  const bool taken = !m_refusalUnseen;
+  m_refusalUnseen = false;
+  return taken;
 }
+
+bool PrefsSheet::isRefused(const QLineEdit* field) { return field->property(kRefused).toBool(); }
 
 void PrefsSheet::commit(QLineEdit* field) {
   if (!field->isModified()) return;
   field->setModified(false);
   const QString key = field->property(kBoundKey).toString();
-  const QString text = field->text().trimmed();
+  const QString typed = field->text();
+  const QString text = typed.trimmed();
   if (key.startsWith(u"et")) {
     if (!m_controller) return;
+    clearRefusal(field);
     if (text.isEmpty()) {
       m_controller->setNilValueForKey(key);
+      return;
+    }
+    // Whole numbers only, short enough that no sum of the parts can overflow.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch()) {
+      refreshInterval(key);
+      refuse(field, tr("“%1” is not a whole number from 0 to 999999999; the field keeps %2.")
+                        .arg(typed, field->text()));
       return;
     }
     const qint64 value = text.toLongLong();
@@ -207,14 +235,36 @@ void PrefsSheet::commit(QLineEdit* field) {
     return;
   }
   if (!m_copy) return;
-  bool ok = false;
-  const double value = field->validator()->locale().toDouble(text, &ok);
-  if (ok && field->hasAcceptableInput()) {
-    m_copy->setProperty(key.toLatin1(), value);
-  } else {
-    // A limit has no empty value: the field shows the one it keeps.
-    refresh(key);
+  clearRefusal(field);
+  if (const std::optional<double> value = plainNumber(text)) {
+    m_copy->setProperty(key.toLatin1(), *value);
+    return;
   }
+  // A limit has no empty value: the field shows the one it keeps.
+  refresh(key);
+  if (text.isEmpty()) return;
+  QLocale plain = limitLocale();
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  refuse(field, tr("“%1” is not a plain number from %2 to %3 (such as %4); the limit keeps %5.")
+                    .arg(typed, plain.toString(-1e9, 'f', 0), plain.toString(1e9, 'f', 0),
+                         plain.toString(-12.5), field->text()));
+}
+
+void PrefsSheet::refuse(QLineEdit* field, const QString& reason) {
+  m_refusalUnseen = true;
+  if (!field->property(kRefused).toBool()) field->setProperty(kToolTip, field->toolTip());
+  field->setProperty(kRefused, true);
+  field->setToolTip(reason);
+  field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+  if (field->isVisible())
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+}
+
+void PrefsSheet::clearRefusal(QLineEdit* field) {
+  if (!field->property(kRefused).toBool()) return;
+  field->setProperty(kRefused, false);
+  field->setToolTip(field->property(kToolTip).toString());
+  field->setStyleSheet(QString());
 }
 
 bool PrefsSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -72,6 +72,7 @@ void VORNAppDelegate::loadInterface() {
   closePlotMenu = ui.closePlotMenu;
   exportPlotMenu = ui.exportPlotMenu;
   prefs_menu = ui.prefs_menu;
+  mini_menu = ui.mini_menu;
   duration_field = ui.duration_field;
 
   // The label columns of the three groups line up.
@@ -128,7 +129,7 @@ void VORNAppDelegate::connectCommands() {
   // The interval is edited in the preferences sheet.
   onClick(read_timing_btn, &VORNAppDelegate::showPrefsSheet);
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
-  onTrigger(m_mainUi->mini_menu, &VORNAppDelegate::showMiniWindow);
+  onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
   connect(m_mainUi->quit_menu, &QAction::triggered, this, [] { QCoreApplication::quit(); });
 }
@@ -137,9 +138,7 @@ bool VORNAppDelegate::eventFilter(QObject* watched, QEvent* event) {
   // Without a dock or a menu bar of its own, a process whose only window was closed could not be
   // reached again: closing the standing-in mini window brings the main window back.
   if (watched == miniWindow && event->type() == QEvent::Close && showMini) {
-    if (window) window->show();
-    showMini = false;
-    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    showMainWindow(nullptr);
   }
   return QObject::eventFilter(watched, event);
 }

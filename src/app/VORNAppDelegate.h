@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -93,8 +94,9 @@ class VORNAppDelegate : public QObject {
   QAction* plotPreviousFile_menu = nullptr;
   QAction* closePlotMenu = nullptr;
   QAction* exportPlotMenu = nullptr;
-  // The Preferences command of the menu bar.
+  // The Preferences and Mini Window commands of the menu bar.
   QAction* prefs_menu = nullptr;
+  QAction* mini_menu = nullptr;
   // The preferences sheet and its outlets, filled when the sheet is loaded.
   QDialog* PreferencesPanel = nullptr;
   // The preferences sheet is up; every scripting command then answers NO.
@@ -240,7 +242,16 @@ class VORNAppDelegate : public QObject {
   void RecordToFile(QObject* sender = nullptr);
   void TogglePlayPause(QObject* sender = nullptr);
   void StopRecording(QObject* sender = nullptr);
+  // Where Record's save panel opens: the folder of the current or the last recording file, else
+  // the user's Documents folder, else home; only folders that exist count.
+  QString recordingFolder() const;
 
+ private:
+  // Keeps the folder of the current recording file for the next Record.
+  void rememberRecordingFolder();
+  QString m_lastRecordingFolder;
+
+ public:
   // Preferences sheet.
 
   // The Preferences command: opens the sheet on the main window.
@@ -286,6 +297,8 @@ class VORNAppDelegate : public QObject {
 
  private:
   void loadPrefsSheet();
+  // Puts the sheet over the main window, as a sheet stands, wherever it stood before.
+  void placePrefsPanel();
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:
@@ -313,6 +326,9 @@ class VORNAppDelegate : public QObject {
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();
 
+  // Where the frames of the main and the mini window stood when they were last put away.
+  std::optional<QPoint> m_windowPlace;
+  std::optional<QPoint> m_miniWindowPlace;
   std::unique_ptr<QMainWindow> m_window;
   std::unique_ptr<QWidget> m_miniWindow;
   std::unique_ptr<Ui::MainWindow> m_mainUi;

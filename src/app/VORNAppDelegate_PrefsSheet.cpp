@@ -6,12 +6,14 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "ext/Alerts.h"
 #include "ext/Dates.h"
 #include "platform/loop/Panels.h"
@@ -113,7 +115,23 @@ void VORNAppDelegate::ShowPrefsPanel(QObject* sender) {
   loadPrefsSheet();
   initPrefsPanel();
   prefs->setRunning(PauseVORNTimer());
+  placePrefsPanel();
   PreferencesPanel->open();
+}
+
+void VORNAppDelegate::placePrefsPanel() {
+  // At its natural size the first time (Qt's own first size is at most two thirds of the screen,
+  // which squeezes the fields); a size the user gave it stays.
+  if (!PreferencesPanel->testAttribute(Qt::WA_Resized)) {
+    QSize size = PreferencesPanel->sizeHint();
+    if (const QScreen* screen = window->screen()) size = size.boundedTo(screen->availableSize());
+    PreferencesPanel->resize(size.expandedTo(PreferencesPanel->minimumSizeHint()));
+  }
+  // Before its first showing the sheet's frame is not known; the main window's is a fair guess.
+  QSize frame = PreferencesPanel->frameGeometry().size() - PreferencesPanel->size();
+  if (frame.isNull()) frame = window->frameGeometry().size() - window->size();
+  WindowPlace::moveFrame(*PreferencesPanel,
+                         WindowPlace::over(*window, PreferencesPanel->size() + frame));
 }
 
 void VORNAppDelegate::initPrefsPanel() {
@@ -271,9 +289,11 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
   QWidget* sheet = control ? control->window() : nullptr;
   if (sheet && sheet == PreferencesPanel && tagOf(sender) == kOKTag) {
     getUnboundPrefs();
-    // What is being typed into a bound field counts.
-    m_prefsSheet->endEditing();
+    // What is being typed into a bound field counts; a text that a field refused keeps the sheet
+    // open, so that the user sees why.
+    const bool taken = m_prefsSheet->endEditing();
     PreferencesPanel->setFocus();
+    if (!taken) return;
     if (!CheckRecordingState()) return;
     // The sheet does not edit the recording path: the live one holds, which the guard's stop of
     // recording may just have cleared.
