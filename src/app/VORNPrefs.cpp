@@ -2,6 +2,7 @@
 
 #include "ext/Archive.h"
 #include "ext/Dates.h"
+#include "ext/Files.h"
 #include "ext/Text.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
@@ -20,6 +21,8 @@ namespace {
 
 const QString kRootKey = QStringLiteral("VORNPrefs");
 const QStringList kClasses = {QStringLiteral("VORNPrefs"), QStringLiteral("NSObject")};
+// Far more than any preferences file holds.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -193,10 +196,10 @@ std::unique_ptr<VORNPrefs> VORNPrefs::initWithCoder(const KeyedUnarchiver& coder
 
 std::unique_ptr<VORNPrefs> VORNPrefs::initFromFile(const QString& path, bool* loaded) {
   if (loaded) *loaded = false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return initWithHardDefaults();
-  const QByteArray bytes = file.readAll();
-  const auto archive = KeyedUnarchiver::fromData(bytes);
+  // Only a regular file of sane size is read: a link to a device or a FIFO would never end.
+  const auto bytes = KTStrLib::contentsOfRegularFile(path, kMaxFileSize);
+  if (!bytes) return initWithHardDefaults();
+  const auto archive = KeyedUnarchiver::fromData(*bytes);
   const auto coder = archive ? archive->decoderForObject(kRootKey, kClasses.first()) : std::nullopt;
   if (!coder) return initWithHardDefaults();
   if (loaded) *loaded = true;
@@ -239,6 +242,8 @@ bool VORNPrefs::savePreferences(const QString& path) const {
   // Unbuffered, so a short write (a full disk) shows here: buffered, Qt 6.4 commits a cut-off
   // file as a success, which would replace the good preferences with an unreadable one.
   const QByteArray data = archivedData();
+  // An archive that could not be made must not replace the good preferences.
+  if (data.isEmpty()) return false;
   QSaveFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
          file.write(data) == data.size() && file.commit();

@@ -32,7 +32,10 @@ QByteArray bookmarkFromSSURL(const QUrl& url) {
 std::optional<QUrl> ssURLFromBookmark(const QByteArray& bookmark) {
   const std::optional<QString> path = Bookmark::resolve(bookmark);
   if (!path) return std::nullopt;
-  return QUrl::fromLocalFile(*path);
+  const QUrl url = QUrl::fromLocalFile(*path);
+  // A URL that names another file than the bookmark would be a false success.
+  if (url.toLocalFile() != *path) return std::nullopt;
+  return url;
 }
 
 QString ssPathFromBookmark(const QByteArray& bookmark) {

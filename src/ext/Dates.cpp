@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 
 #include <cmath>
 #include <limits>
@@ -51,18 +52,62 @@ QString format(UDate date, const QString& pattern) {
   return fromIcu(text);
 }
 
-// The whole text read in the pattern by a formatter of the current locale, not leniently.
-std::optional<QDateTime> parse(const QString& text, const QString& pattern) {
+// Whether the pattern has a fractional-second field ('S' outside quotes).
+bool hasFractionalSeconds(const QString& pattern) {
+  bool quoted = false;
+  for (QChar c : pattern) {
+    if (c == u'\'')
+      quoted = !quoted;
+    else if (!quoted && c == u'S')
+      return true;
+  }
+  return false;
+}
+
+// ICU 72 divides by zero (SIGFPE) when its fractional-second field reads 35 digits or more: it
+// scales the value by a power of ten that overflows to 0. The field reads digits of any script,
+// and no date text of sense holds that many.
+constexpr int kFractionDigitsIcuDividesByZero = 35;
+
+bool holdsTooManyDigitsForFractions(const QString& text) {
+  const icu::UnicodeString input = toIcu(text);
+  int digits = 0;
+  for (int32_t i = 0; i < input.length(); i = input.moveIndex32(i, 1))
+    if (u_isdigit(input.char32At(i)) && ++digits >= kFractionDigitsIcuDividesByZero) return true;
+  return false;
+}
+
+// A formatter of the current locale for the pattern that reads text strictly; with
+// lenientCalendar, the fields are still read strictly but a wall time that a clock change skipped
+// becomes an instant as a lenient calendar takes it.
+std::optional<UDate> parseWith(const icu::UnicodeString& input, const QString& pattern,
+                               const icu::TimeZone* zone, bool lenientCalendar) {
   UErrorCode status = U_ZERO_ERROR;
   icu::SimpleDateFormat parser(toIcu(pattern), icu::Locale::getDefault(), status);
   if (U_FAILURE(status)) return std::nullopt;
   parser.setLenient(false);
-  const icu::UnicodeString input = toIcu(text);
+  parser.setCalendarLenient(lenientCalendar);
+  if (zone) parser.setTimeZone(*zone);
   icu::ParsePosition position(0);
   const UDate date = parser.parse(input, position);
   // parse() stops where the pattern ends; text left over means the text does not fit.
   if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) return std::nullopt;
-  return fromUDate(date);
+  return date;
+}
+
+// The whole text read in the pattern by a formatter of the current locale, not leniently.
+std::optional<QDateTime> parse(const QString& text, const QString& pattern) {
+  if (hasFractionalSeconds(pattern) && holdsTooManyDigitsForFractions(text)) return std::nullopt;
+  const icu::UnicodeString input = toIcu(text);
+  if (const auto date = parseWith(input, pattern, nullptr, false)) return fromUDate(*date);
+  // A strict calendar refuses a local wall time that a clock change skipped (02:30 on the night
+  // summer time begins). When the same fields are valid in a zone without clock changes, the text
+  // names such a time, and it is read as the lenient calendar's instant.
+  const std::unique_ptr<icu::TimeZone> utc(icu::TimeZone::createTimeZone("Etc/UTC"));
+  if (!parseWith(input, pattern, utc.get(), false)) return std::nullopt;
+  const auto date = parseWith(input, pattern, nullptr, true);
+  if (!date) return std::nullopt;
+  return fromUDate(*date);
 }
 
 }  // namespace

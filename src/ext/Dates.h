@@ -22,7 +22,9 @@ QString formattedStringAtInterval(const QString& pattern, double interval,
                                   const QDateTime& fromDate);
 
 // The whole text read in the pattern as a local time; with a null or empty pattern, the first date
-// found in the text. None when it does not fit.
+// found in the text. None when it does not fit. A wall time that a clock change skipped reads as
+// the lenient calendar's instant; a text of 35 digits or more for a pattern with fractional
+// seconds answers none (ICU 72 would divide by zero on it).
 std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern);
 // The same, finding dates in free text with the caller's detector (for many texts in a row).
 std::optional<QDateTime> dateFromStringFormat(const QString& text, const QString& pattern,

@@ -7,9 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace KTStrLib {
 namespace {
@@ -29,6 +35,43 @@ QString readChars(QFile& file, quint64 count, quint64 position) {
   return MacRoman::decode(file.read(static_cast<qint64>(wanted)));
 }
 
+// Knuth-Morris-Pratt, fed the text piece by piece: linear in the text and the pattern whatever
+// they hold, with no piece read twice. Qt's matchers skip at most 255 units at a time and
+// libstdc++'s Boyer-Moore prepares a pattern of repeats in quadratic time, and windows that
+// overlap by the pattern's length are read again and again for a long pattern.
+class LinearMatcher {
+ public:
+  explicit LinearMatcher(std::u16string_view pattern)
+      : m_pattern(pattern), m_border(pattern.size(), 0) {
+    for (size_t i = 1, k = 0; i < m_pattern.size(); ++i) {
+      while (k > 0 && m_pattern[i] != m_pattern[k]) k = m_border[k - 1];
+      if (m_pattern[i] == m_pattern[k]) ++k;
+      m_border[i] = k;
+    }
+  }
+
+  // Reads the next piece of the text; the index in it just past the first whole occurrence of
+  // the pattern, or -1. An occurrence may begin in an earlier piece.
+  qsizetype feed(std::u16string_view piece) {
+    if (m_pattern.empty()) return -1;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      while (m_matched > 0 && piece[i] != m_pattern[m_matched]) m_matched = m_border[m_matched - 1];
+      if (piece[i] == m_pattern[m_matched]) ++m_matched;
+      if (m_matched == m_pattern.size()) return qsizetype(i + 1);
+    }
+    return -1;
+  }
+
+ private:
+  std::u16string_view m_pattern;
+  std::vector<size_t> m_border;  // length of the longest proper border of each prefix
+  size_t m_matched = 0;          // units of the pattern that the text read so far ends with
+};
+
+std::u16string_view unitsOf(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
 }  // namespace
 
 bool fileSystemItemExistsAtPath(const QString& path) {
@@ -40,6 +83,9 @@ bool isPathAccessible(const QString& path, uint32_t mode) {
 }
 
 bool appendTextToFileSystemItem(const QString& path, const QString& text, bool truncate) {
+  // A device has no end to append at (Qt would log its seek warning) and a FIFO blocks the
+  // opening until a reader comes: only regular files are written.
+  if (!QFileInfo(path).isFile()) return false;
   QFile file(path);
   // Unbuffered, so that a failed write can be taken back without Qt retrying its buffer first.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
@@ -92,19 +138,24 @@ qint64 findStringInFileSystemItem(const QString& path, const QString& string, qu
   const quint64 length = static_cast<quint64>(string.size());
   // No window can hold a longer string.
   if (length == 0 || length > kSearchWindow) return -1;
-  // Windows overlap by twice the string; from half a window on that would stop the search or send
-  // it back, so such a string moves on by the least overlap that still sees every occurrence.
-  const quint64 step =
-      2 * length < kSearchWindow ? kSearchWindow - 2 * length : kSearchWindow - length + 1;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const quint64 fileLength = static_cast<quint64>(file.size());
-  if (fileLength < length) return -1;
-  const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  for (quint64 p = position; p <= fileLength - length; p += step) {
-    const QString window = readChars(file, kSearchWindow, p);
-    const qsizetype i = window.indexOf(string, 0, cs);
-    if (i >= 0) return static_cast<qint64>(p + static_cast<quint64>(i));
+  if (fileLength < length || position > fileLength - length) return -1;
+  // Case is folded code unit by code unit, so positions stay those of the file.
+  auto fold = [caseSensitive](QString text) {
+    if (!caseSensitive)
+      for (QChar& c : text) c = QChar(QChar::toCaseFolded(c.unicode()));
+    return text;
+  };
+  const QString needle = fold(string);
+  LinearMatcher matcher(unitsOf(needle));
+  // The file is read one window at a time; the matcher carries an occurrence that crosses from
+  // one window into the next, so the windows need not overlap.
+  for (quint64 p = position; p < fileLength; p += kSearchWindow) {
+    const QString window = fold(readChars(file, kSearchWindow, p));
+    const qsizetype end = matcher.feed(unitsOf(window));
+    if (end >= 0) return static_cast<qint64>(p + static_cast<quint64>(end) - length);
     if (static_cast<quint64>(window.size()) < kSearchWindow) break;
   }
   return -1;
@@ -129,6 +180,34 @@ QString URLFileName(const QUrl& url) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   if (dot >= 0) name.truncate(dot);
   return name;
+}
+
+std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxSize) {
+  const QByteArray name = QFile::encodeName(path);
+  // Looked at before it is opened, since opening a device or a FIFO can block or act on it.
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxSize)
+    return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // The path may have been replaced between the two looks, and the file may grow meanwhile.
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
+  QByteArray contents;
+  contents.reserve(qsizetype(ok ? info.st_size : 0));
+  char chunk[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    contents.append(chunk, qsizetype(n));
+    ok = contents.size() <= maxSize;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return contents;
 }
 
 }  // namespace KTStrLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -18,8 +19,9 @@ bool fileSystemItemExistsAtPath(const QString& path);
 // Whether access(2) with the mode (4 read, 2 write, 1 execute, 0 existence) succeeds.
 bool isPathAccessible(const QString& path, uint32_t mode);
 
-// Appends the text to an existing file (never creates one), emptying it first when truncate is
-// set. A text with a character outside Mac OS Roman writes nothing. Answers whether it was written.
+// Appends the text to an existing regular file (never creates one, never writes to a device or a
+// FIFO), emptying it first when truncate is set. A text with a character outside Mac OS Roman
+// writes nothing. Answers whether it was written.
 bool appendTextToFileSystemItem(const QString& path, const QString& text, bool truncate);
 
 // The user's standard folder with the code (the fall-back when it has none), joined with the
@@ -47,5 +49,10 @@ QString lineEndingOfFileSystemItem(const QUrl& url);
 
 // The last component of the URL's path without its extension.
 QString URLFileName(const QUrl& url);
+
+// The whole contents of the regular file at the path (a link is followed), or none when it is
+// anything else (a device, a FIFO, a folder), holds more than maxSize bytes or cannot be read.
+// Never blocks on what it finds there.
+std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxSize);
 
 }  // namespace KTStrLib

@@ -10,6 +10,8 @@
 #include "platform/hid/HidDevice.h"
 #include "platform/loop/Timer.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class Startup : public ControllerFixture {};
@@ -62,6 +64,21 @@ TEST_F(Startup, UnreadablePreferencesAreKeptAndReplacedByTheFactoryValues) {
   EXPECT_EQ(kept.readAll(), "not a property list");
   bool loaded = false;
   auto stored = VORNPrefs::initFromFile(prefsPath(), &loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(prefs().readInterval(), 15.0);
+}
+
+TEST_F(Startup, PreferencesThatAreNoRegularFileAreSetAsideWithoutBlocking) {
+  QDir().mkpath(home.path() + "/Preferences");
+  // A FIFO would hold start-up until a writer came; /dev/zero would be read until memory ran out.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(prefsPath()).constData(), 0600), 0);
+  launch();
+  // The FIFO itself is kept under the name of every unreadable file.
+  const QFileInfo kept(prefsPath() + ".unreadable");
+  EXPECT_TRUE(kept.exists());
+  EXPECT_FALSE(kept.isFile());
+  bool loaded = false;
+  VORNPrefs::initFromFile(prefsPath(), &loaded);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(prefs().readInterval(), 15.0);
 }

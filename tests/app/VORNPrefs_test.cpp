@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -421,9 +424,12 @@ TEST_F(PrefsFile, AnotherWritersArchiveLoads) {
 
 TEST_F(PrefsFile, UnloadableFilesGiveTheFactoryValuesAndAreKept) {
   const auto factory = VORNPrefs::initWithHardDefaults();
-  const QString hostile[] = {"archive/not_a_plist.plist",  "archive/not_keyed.plist",
-                             "archive/truncated.plist",    "archive/cyclic_uid.plist",
-                             "archive/dangling_uid.plist", "prefs/wrong_class.plist"};
+  const QString hostile[] = {"archive/not_a_plist.plist", "archive/not_keyed.plist",
+                             "archive/truncated.plist", "archive/cyclic_uid.plist",
+                             "archive/dangling_uid.plist", "prefs/wrong_class.plist",
+                             // texts holding U+0000: a key (libplist aborts), a name and a
+                             // separator (they would come back cut short)
+                             "archive/key_utf16_nul.plist", "prefs/prefs_name_with_nul.plist"};
   for (const QString& name : hostile) {
     SCOPED_TRACE(name.toStdString());
     QFile fixture(VORN_TEST_DATA "/" + name);
@@ -487,6 +493,55 @@ TEST_F(PrefsFile, ASaveThatDoesNotFitKeepsTheOldFile) {
   }
   EXPECT_EQ(QFileInfo(path()).size(), size);
   EXPECT_EQ(VORNPrefs::initFromFile(path())->VORNName(), "VORNName");
+}
+
+TEST_F(PrefsFile, ATextThatCannotBeStoredAsItIsKeepsTheOldFile) {
+  auto p = VORNPrefs::initWithHardDefaults();
+  ASSERT_TRUE(p->savePreferences(path()));
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  // Written, it would come back as "" and then as the factory name.
+  p->setVORNName(QChar(0) + QStringLiteral("C\u00e9llar"));
+  EXPECT_FALSE(p->savePreferences(path()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(PrefsFile, OnlyARegularFileOfSaneSizeIsRead) {
+  QDir().mkpath(dir.filePath("Preferences"));
+  const QByteArray name = QFile::encodeName(path());
+  auto oversized = [&] {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      // Either would hold start-up for ever: reading without end, or waiting for a writer.
+      {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path())); }},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); }},
+      {"folder", [&] { ASSERT_TRUE(QDir().mkdir(path())); }},
+      {"more than 16 MB", oversized},
+  };
+  const auto factory = VORNPrefs::initWithHardDefaults();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    bool loaded = true;
+    const auto p = VORNPrefs::initFromFile(path(), &loaded);
+    EXPECT_FALSE(loaded);
+    expectSameProperties(*p, *factory);
+    // Set aside like every other file that cannot be loaded.
+    const QString kept = VORNPrefs::keepUnreadableFile(path());
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    QFile::remove(kept);
+    QDir(kept).removeRecursively();
+  }
 }
 
 // What Python's plistlib sees in the preferences file at path: the record's class and, for each

@@ -22,6 +22,12 @@ QString makeFile(const QTemporaryDir& dir, const QString& name) {
   return path;
 }
 
+QByteArray fixture(const char* name) {
+  QFile file(QStringLiteral(VORN_TEST_DATA "/archive/") + QLatin1String(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
 QByteArray record(uint64_t version, const QString& path) {
   plist_t dict = plist_new_dict();
   plist_dict_set_item(dict, "version", plist_new_uint(version));
@@ -75,6 +81,9 @@ TEST(Bookmarks, DataThatDoesNotNameAnExistingFileResolvesToNone) {
       {"relative path", record(1, "present.xls")},
       {"not a dictionary", binaryPlist(notDict)},
       {"too deep to parse", "<plist>" + QByteArray("<array>").repeated(200000)},
+      // "//" is the root folder, but as a URL a host with an empty path.
+      {"root named by two slashes", fixture("bookmark_root_slashes.plist")},
+      {"path not in its clean form", record(1, dir.path() + "/./present.xls")},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(ssURLFromBookmark(c.data)) << c.what;

@@ -3,6 +3,8 @@
 #include "ZoneAndLocale.h"
 #include "platform/text/DateDetector.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -202,4 +204,50 @@ TEST_F(DatesTest, DateFromComponents) {
       EXPECT_TRUE(far->isValid());
     }
   }
+}
+
+TEST(DatesClockChange, ASkippedWallTimeReadsAsTheLenientCalendarsInstant) {
+  // Instants as milliseconds in UTC: a local QDateTime follows the zone of the moment.
+  const auto utc = [](int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toMSecsSinceEpoch();
+  };
+  struct Case {
+    const char* zone;
+    const char* text;
+    const char* pattern;
+    std::optional<qint64> expected;
+  };
+  const Case cases[] = {
+      // Summer time began at 02:00: 02:30 is taken with the offset before the change, 03:30.
+      {"Europe/Berlin", "03/31/2024 02:30:00", "MM/dd/yyyy HH:mm:ss", utc(2024, 3, 31, 1, 30)},
+      // A real day whose midnight was skipped.
+      {"America/Sao_Paulo", "11/04/2018", "MM/dd/yyyy", utc(2018, 11, 4, 3, 0)},
+      // Fields out of their range stay refused.
+      {"Europe/Berlin", "03/31/2024 24:30:00", "MM/dd/yyyy HH:mm:ss", std::nullopt},
+      {"Europe/Berlin", "02/30/2024 02:30:00", "MM/dd/yyyy HH:mm:ss", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    useZoneAndLocale(c.zone, "en_US");
+    const auto date = dateFromStringFormat(c.text, c.pattern);
+    EXPECT_EQ(date ? std::optional(date->toMSecsSinceEpoch()) : std::nullopt, c.expected)
+        << c.zone << " " << c.text;
+  }
+  useZoneAndLocale("America/New_York", "en_US");
+}
+
+TEST_F(DatesTest, PatternsThatWouldMakeIcuDivideByZeroAnswerNone) {
+  // ICU 72 divides by zero when its fractional-second field reads 35 digits or more; the
+  // fixture's pattern formats a date as such a run.
+  QFile file(VORN_TEST_DATA "/dates/date_pattern_fpe.txt");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString pattern = QString::fromUtf8(file.readAll()).trimmed();
+  const QString text = stringFromDateFormat(local(2024, 12, 18, 13, 45, 10), pattern);
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_EQ(dateFromStringFormat(text, pattern), std::nullopt);
+  EXPECT_EQ(dateFromStringFormat(QString(40, u'9'), "S"), std::nullopt);
+  // Arabic-Indic digits are read by the field just as well.
+  EXPECT_EQ(dateFromStringFormat(QString(40, QChar(0x0669)), "S"), std::nullopt);
+  // Fractions of sane length still read.
+  EXPECT_EQ(dateFromStringFormat("01/15/2024 13:45:10.250", "MM/dd/yyyy HH:mm:ss.SSS"),
+            local(2024, 1, 15, 13, 45, 10, 250));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace KTStrLib;
@@ -78,6 +79,45 @@ TEST_F(FilesTest, AppendAnswersNoWhenTheWriteFails) {
   EXPECT_FALSE(appendTextToFileSystemItem(m_dir.path(), QStringLiteral("x"), false));
   if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/full"), QStringLiteral("x"), false));
+}
+
+TEST_F(FilesTest, AppendingToADeviceWritesNothingAndLogsNothing) {
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+  EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/null"), QStringLiteral("x"), false));
+  EXPECT_FALSE(appendTextToFileSystemItem(QStringLiteral("/dev/null"), QStringLiteral("x"), true));
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(logged, QStringList());
+}
+
+TEST_F(FilesTest, ContentsOfRegularFilesOnly) {
+  const QString small = write(QStringLiteral("small"), "bytes");
+  const QString empty = write(QStringLiteral("empty"), "");
+  const QString big = write(QStringLiteral("big"), QByteArray(101, 'x'));
+  const QString fifo = path(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = path(QStringLiteral("zero"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+  const QString linked = path(QStringLiteral("linked"));
+  ASSERT_TRUE(QFile::link(small, linked));
+  struct Case {
+    QString path;
+    std::optional<QByteArray> expected;
+  };
+  const Case cases[] = {
+      {small, "bytes"},
+      {empty, ""},
+      {linked, "bytes"},
+      {big, std::nullopt},  // over the limit
+      {fifo, std::nullopt},
+      {zero, std::nullopt},
+      {m_dir.path(), std::nullopt},
+      {path(QStringLiteral("missing")), std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(contentsOfRegularFile(c.path, 100), c.expected) << c.path.toStdString();
 }
 
 TEST_F(FilesTest, AShortWriteLeavesNoPartOfTheText) {
@@ -245,6 +285,10 @@ TEST_F(FilesTest, FindStringOfHalfTheWindowOrMore) {
   for (const Case& c : cases)
     EXPECT_EQ(findStringInFileSystemItem(file, QString::fromLatin1(c.string), 0, true), c.expected)
         << c.name;
+  // Case is folded unit by unit, so the offsets stay those of the file.
+  EXPECT_EQ(findStringInFileSystemItem(file, QString::fromLatin1(late.toLower()), 0, true), -1);
+  EXPECT_EQ(findStringInFileSystemItem(file, QString::fromLatin1(late.toLower()), 0, false),
+            lateOffset);
 }
 
 TEST_F(FilesTest, LineEndings) {

@@ -46,7 +46,11 @@ std::optional<QString> Bookmark::resolve(const QByteArray& data) {
     uint64_t length = 0;
     const char* chars = plist_get_string_ptr(text, &length);
     const QString candidate = QString::fromUtf8(chars, static_cast<qsizetype>(length));
-    if (QDir::isAbsolutePath(candidate) && QFileInfo::exists(candidate)) path = candidate;
+    // Bookmarks are made of clean paths; another form ("//", "/a/../b") may not survive being
+    // turned into a URL ("//" gives a host and an empty path).
+    if (QDir::isAbsolutePath(candidate) && candidate == QDir::cleanPath(candidate) &&
+        QFileInfo::exists(candidate))
+      path = candidate;
   }
   plist_free(root);
   return path;

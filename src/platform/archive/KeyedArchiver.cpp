@@ -37,6 +37,7 @@ KeyedArchiver::~KeyedArchiver() {
 plist_t KeyedArchiver::uid(quint64 index) const { return plist_new_uid(index); }
 
 void KeyedArchiver::setValue(const QString& key, Node value) {
+  m_failed = m_failed || key.contains(QChar(0));
   plist_dict_set_item(m_stack.back(), key.toUtf8().constData(), value);
 }
 
@@ -68,8 +69,11 @@ plist_t KeyedArchiver::newContainer(const QStringList& classes) {
 
 quint64 KeyedArchiver::encodeValueObject(const QVariant& value) {
   switch (value.typeId()) {
-    case QMetaType::QString:
-      return addObject(newString(value.toString()));
+    case QMetaType::QString: {
+      const QString text = value.toString();
+      m_failed = m_failed || text.contains(QChar(0));
+      return addObject(newString(text));
+    }
     case QMetaType::QByteArray: {
       const QByteArray data = value.toByteArray();
       if (data.isNull()) return 0;
@@ -217,10 +221,13 @@ QByteArray KeyedArchiver::finishEncoding() {
   char* bytes = nullptr;
   uint32_t length = 0;
   plist_to_bin(root, &bytes, &length);
-  QByteArray result(bytes, length);
-  plist_to_bin_free(bytes);
+  // libplist stores texts as C strings: one holding U+0000 would come back cut short.
+  QByteArray result;
+  if (bytes && length > 0 && !m_failed) result = QByteArray(bytes, length);
+  if (bytes) plist_to_bin_free(bytes);
   plist_free(root);
 
+  m_failed = false;
   m_classes.clear();
   m_objects.push_back(plist_new_string("$null"));
   m_stack.push_back(plist_new_dict());

@@ -43,7 +43,8 @@ class KeyedArchiver {
   // Stored as the text "{x, y}".
   void encodePoint(const QPointF& value, const QString& key);
 
-  // The archive's bytes; the archiver is empty again afterwards.
+  // The archive's bytes; none (a null QByteArray) when the archive could not be written as it
+  // is, as with a text or key holding U+0000. The archiver is empty again afterwards.
   QByteArray finishEncoding();
 
  private:
@@ -60,4 +61,5 @@ class KeyedArchiver {
   std::vector<Node> m_objects;
   std::vector<Node> m_stack;  // the objects being encoded; the first is "$top"
   QHash<QString, quint64> m_classes;
+  bool m_failed = false;  // a value could not be stored as it is
 };

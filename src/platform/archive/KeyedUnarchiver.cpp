@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,6 +28,23 @@ quint64 bigEndian(const uchar* bytes, int size) {
   quint64 value = 0;
   for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
   return value;
+}
+
+// libplist hands texts back as C strings: a NUL would cut a text short (and makes libplist 2.2
+// abort on a dictionary key), and UTF-16 with an unpaired surrogate comes back empty.
+bool textKeepsItsLength(const uchar* text, quint64 room, quint64 length, bool utf16) {
+  if (!utf16) return length <= room && std::memchr(text, 0, length) == nullptr;
+  if (length > room / 2) return false;
+  for (quint64 i = 0; i < length; ++i) {
+    const auto unit = char16_t(bigEndian(text + 2 * i, 2));
+    if (unit == 0 || QChar::isLowSurrogate(unit)) return false;
+    if (QChar::isHighSurrogate(unit)) {
+      if (i + 1 == length || !QChar::isLowSurrogate(char16_t(bigEndian(text + 2 * (i + 1), 2))))
+        return false;
+      ++i;
+    }
+  }
+  return true;
 }
 
 // libplist's binary parser recurses once per level and copies shared objects, so the object graph
@@ -55,11 +73,13 @@ bool binaryPlistWithinBounds(const QByteArray& data) {
     quint64 count = 0;
   };
   // The references an object holds; only arrays, sets and dictionaries (keys and values) hold any.
+  // A text that libplist would hand back cut short is refused here too.
   auto refsOf = [&](quint64 index) -> std::optional<Refs> {
     const quint64 offset = bigEndian(bytes + table + index * quint64(offsetSize), offsetSize);
     if (offset < kHeader || offset >= table) return std::nullopt;
     const int type = bytes[offset] >> 4;
-    if (type != 0xA && type != 0xC && type != 0xD) return Refs{};
+    const bool text = type == 0x5 || type == 0x6 || type == 0x7;
+    if (type != 0xA && type != 0xC && type != 0xD && !text) return Refs{};
     quint64 length = bytes[offset] & 0x0F;
     quint64 pos = offset + 1;
     if (length == 0x0F) {
@@ -68,6 +88,10 @@ bool binaryPlistWithinBounds(const QByteArray& data) {
       if (table - pos < quint64(1 + n)) return std::nullopt;
       length = bigEndian(bytes + pos + 1, n);
       pos += 1 + n;
+    }
+    if (text) {
+      if (!textKeepsItsLength(bytes + pos, table - pos, length, type == 0x6)) return std::nullopt;
+      return Refs{};
     }
     const quint64 room = (table - pos) / quint64(refSize);
     const quint64 refs = type == 0xD ? (length > room / 2 ? room + 1 : 2 * length) : length;
@@ -126,6 +150,8 @@ bool binaryPlistWithinBounds(const QByteArray& data) {
 // Comments, CDATA sections, declarations and processing instructions are skipped as the parser
 // skips them.
 bool xmlPlistWithinBounds(const QByteArray& data) {
+  // XML cannot hold U+0000; libplist would end the text there without a word.
+  if (data.contains('\0')) return false;
   int depth = 0;
   qsizetype i = 0;
   auto skipPast = [&data, &i](const char* terminator) {

@@ -81,7 +81,9 @@ std::variant<QList<Token>, QVariantMap> tokenize(const QString& s) {
         else if (e == 't')
           text += '\t';
         else
-          return syntaxError(QStringLiteral("Unknown escape in a string literal."), j, 2);
+          // A backslash that ends the script has no second character to count.
+          return syntaxError(QStringLiteral("Unknown escape in a string literal."), j,
+                             std::min<qsizetype>(2, s.size() - j));
         ++j;
       }
       tokens.append({Token::Text, text, i, j + 1 - i});

@@ -22,40 +22,47 @@ T dataAs(const AEDescriptor& descriptor) {
   return value;
 }
 
+// Every container opened here is closed again on every path: an open one keeps its reader, and
+// with it the whole incoming message, alive for ever.
 std::optional<AEDescriptor> fromArgument(const QDBusArgument& argument) {
   switch (argument.currentType()) {
     case QDBusArgument::ArrayType: {
-      AEDescriptor list = AEDescriptor::listDescriptor();
+      std::optional<AEDescriptor> list = AEDescriptor::listDescriptor();
       argument.beginArray();
-      while (!argument.atEnd()) {
+      while (list && !argument.atEnd()) {
         const auto item = DBusDescriptorCodec::fromDBus(argument.asVariant());
-        if (!item) return std::nullopt;
-        list.insertDescriptor(*item, 0);
+        if (item)
+          list->insertDescriptor(*item, 0);
+        else
+          list.reset();
       }
       argument.endArray();
       return list;
     }
     case QDBusArgument::MapType: {
-      AEDescriptor record = AEDescriptor::recordDescriptor();
+      std::optional<AEDescriptor> record = AEDescriptor::recordDescriptor();
       AEDescriptor userFields = AEDescriptor::listDescriptor();
       argument.beginMap();
-      while (!argument.atEnd()) {
+      while (record && !argument.atEnd()) {
         argument.beginMapEntry();
         const QVariant key = argument.asVariant();
         const auto value = DBusDescriptorCodec::fromDBus(argument.asVariant());
         argument.endMapEntry();
-        if (key.metaType() != QMetaType::fromType<QString>() || !value) return std::nullopt;
+        if (key.metaType() != QMetaType::fromType<QString>() || !value) {
+          record.reset();
+          continue;
+        }
         const QString name = key.toString();
         if (const AEKeyword keyword = DBusDescriptorCodec::keywordOfKey(name)) {
-          record.setDescriptor(*value, keyword);
+          record->setDescriptor(*value, keyword);
         } else {
           userFields.insertDescriptor(AEDescriptor::descriptorWithString(name), 0);
           userFields.insertDescriptor(*value, 0);
         }
       }
       argument.endMap();
-      if (userFields.numberOfItems() > 0) {
-        record.setDescriptor(userFields, AEType::kUserRecordFields);
+      if (record && userFields.numberOfItems() > 0) {
+        record->setDescriptor(userFields, AEType::kUserRecordFields);
       }
       return record;
     }

@@ -315,3 +315,47 @@ TEST(KeyedArchive, AnObjectReferencedFromManyPlacesIsDecodedOnce) {
   }
   EXPECT_EQ(level, QVariant("leaf"));
 }
+
+TEST(KeyedArchive, TextsThatLibplistWouldCutShortAreRefused) {
+  // The fixture's only key is the UTF-16 text "\0": libplist 2.2 aborts on such a key.
+  const QByteArray nulKey = fixture("key_utf16_nul.plist");
+  auto withKeyUnit = [&nulKey](const char* unit) {
+    QByteArray data = nulKey;
+    data.replace(0x0c, 2, QByteArray::fromHex(unit));
+    return data;
+  };
+  plist_t dict = plist_new_dict();
+  plist_dict_set_item(dict, "k", plist_new_string("aXb"));
+  QByteArray asciiNul = binaryPlist(dict);
+  asciiNul[asciiNul.indexOf("aXb") + 1] = '\0';
+  const struct {
+    const char* what;
+    QByteArray data;
+  } cases[] = {
+      {"UTF-16 key holding U+0000", nulKey},
+      {"UTF-16 key of a lone high surrogate", withKeyUnit("d800")},
+      {"UTF-16 key of a lone low surrogate", withKeyUnit("dc00")},
+      {"ASCII string holding NUL", asciiNul},
+      {"XML holding NUL", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a" +
+                              QByteArray(1, '\0') + "b</key><true/></dict></plist>"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(KeyedUnarchiver::plistWithinBounds(c.data)) << c.what;
+    EXPECT_FALSE(KeyedUnarchiver::fromData(c.data)) << c.what;
+  }
+  EXPECT_TRUE(KeyedUnarchiver::plistWithinBounds(withKeyUnit("0041")));
+}
+
+TEST(KeyedArchive, AnArchiveThatCannotHoldItsTextsIsNotWritten) {
+  // libplist keeps texts as C strings: written, these would come back cut short.
+  KeyedArchiver archiver;
+  archiver.encodeString(QString::fromLatin1("a\0b", 3), "text");
+  EXPECT_TRUE(archiver.finishEncoding().isNull());
+  archiver.encodeBool(true, QString::fromLatin1("k\0y", 3));
+  EXPECT_TRUE(archiver.finishEncoding().isNull());
+  // The archiver is whole again afterwards.
+  archiver.encodeString("fine", "text");
+  const auto c = KeyedUnarchiver::fromData(archiver.finishEncoding());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->decodeString("text"), "fine");
+}

@@ -48,6 +48,12 @@ struct ReceivedMail {
   QByteArray body;
 };
 
+QString fixtureText(const char* name) {
+  QFile file(QStringLiteral(VORN_TEST_DATA "/mail/") + QLatin1String(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return QString::fromUtf8(file.readAll());
+}
+
 QString script(const QString& name, const QString& address, const QString& subject,
                const QString& content) {
   return QStringLiteral(
@@ -153,13 +159,19 @@ TEST(MailScriptRunner, ScriptsThatDoNotCompileRunNothing) {
       {"other application", QString(valid).replace("\"Mail\"", "\"Terminal\"")},
       {"trailing words", QString(valid).replace("send\n", "send now\n")},
       {"unbalanced record", QString(valid).replace("visible:true}", "visible:true")},
+      {"lone backslash ending the script inside a literal",
+       "set theContent to \"" + fixtureText("mail_script_lone_backslash.txt")},
   };
   FakeSendmail sendmail(QStringLiteral("sendmail-record"));
   for (const auto& c : cases) {
     const QVariantMap info = MailScriptRunner().run(c.script);
     EXPECT_EQ(errorNumber(info), MailScriptRunner::kSyntaxError) << c.what;
     EXPECT_FALSE(info.value(MailScriptRunner::kErrorMessage).toString().isEmpty()) << c.what;
-    EXPECT_TRUE(info.contains(MailScriptRunner::kErrorRange)) << c.what;
+    const QVariantList range = info.value(MailScriptRunner::kErrorRange).toList();
+    ASSERT_EQ(range.size(), 2) << c.what;
+    EXPECT_GE(range[0].toLongLong(), 0) << c.what;
+    EXPECT_GE(range[1].toLongLong(), 0) << c.what;
+    EXPECT_LE(range[0].toLongLong() + range[1].toLongLong(), c.script.size()) << c.what;
   }
   EXPECT_FALSE(sendmail.ran());
 }
