@@ -1,13 +1,15 @@
 #include "plot/RecordingText.h"
 
-#include <QFile>
-
 #include <array>
 #include <cstring>
 
+#include "ext/Files.h"
 #include "platform/text/MacRoman.h"
 
 namespace {
+
+// Far beyond a year of readings every five seconds; a larger file is not a recording.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
 // Each byte's character, case-folded as a case-insensitive text search compares it.
 std::array<char16_t, 256> foldedCharacters() {
@@ -27,9 +29,9 @@ bool isTagCharacter(char c) {
 }  // namespace
 
 RecordingText RecordingText::fromFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return RecordingText(file.readAll());
+  // A device or a FIFO picked in the open panel would read without end or block the window.
+  const std::optional<QByteArray> bytes = KTStrLib::contentsOfRegularFile(path, kMaxFileSize);
+  return bytes ? RecordingText(*bytes) : RecordingText();
 }
 
 QString RecordingText::text() const { return MacRoman::decode(m_bytes); }

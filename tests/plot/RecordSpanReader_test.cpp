@@ -1,8 +1,11 @@
 #include "plot/RecordSpanReader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include "ext/Records.h"
 #include "ext/Regex.h"
@@ -35,9 +38,14 @@ TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
     QString fsep, rsep;
     bool trim;
   } cases[] = {
-      {"\t", "\n", true},     {"\t", "\r\n", true}, {"\t", "\r", false},    {",", "\n", true},
-      {"\t", "", true},       {"", "\n", true},     {"\t", "\u00A5", true},  // a high Mac OS Roman
-                                                                             // byte
+      {"\t", "\n", true},
+      {"\t", "\r\n", true},
+      {"\t", "\r", false},
+      {",", "\n", true},
+      {"\t", "", true},
+      {"", "\n", true},
+      {"\t", "\u00A5", true},  // a high Mac OS Roman
+                               // byte
       {"\t", "\u0081", true},  // not in Mac OS Roman: stands nowhere
       {"\t", "\n\r", true},
   };
@@ -86,6 +94,12 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
 
 TEST(RecordingText, UnreadableFileIsEmpty) {
   EXPECT_TRUE(RecordingText::fromFile("/nonexistent/recording.txt").bytes().isEmpty());
+  // Neither endless nor blocking: what is no regular file reads as nothing, at once.
+  EXPECT_TRUE(RecordingText::fromFile("/dev/zero").bytes().isEmpty());
+  QTemporaryDir folder;
+  const QString fifo = folder.filePath("recording.txt");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_TRUE(RecordingText::fromFile(fifo).bytes().isEmpty());
 }
 
 }  // namespace
