@@ -1,22 +1,9 @@
 #include "plot/RecordingPlotReader.h"
 
-#include <QFile>
-
 #include "ext/Files.h"
 #include "ext/Records.h"
-#include "ext/Regex.h"
 #include "ext/Text.h"
-#include "platform/text/MacRoman.h"
-
-namespace {
-
-QString readMacRoman(const QUrl& file) {
-  QFile input(file.toLocalFile());
-  if (!input.open(QIODevice::ReadOnly)) return QString();
-  return MacRoman::decode(input.readAll());
-}
-
-}  // namespace
+#include "plot/RecordingText.h"
 
 void RecordingPlotReader::separatorsFromTag(const QString& tag, QString& recordSeparator,
                                             QString& fieldSeparator) {
@@ -37,32 +24,30 @@ void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QStringLis
 
 RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   RecordingPlotData data;
-  QString text = readMacRoman(file);
+  RecordingText text =
+      file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
 
-  const QString tag = KTStrLib::stringBetweenBrackets(text, QStringLiteral("<sepcodes"),
-                                                      QStringLiteral(">"), kTrimNone, QString());
+  const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), QString());
   if (!tag.isEmpty()) {
     separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
-    text = KTStrLib::searchAndReplaceGrep(text, QStringLiteral("<sepcodes[ ,A-Za-z0-9]*>"),
-                                          QString(), 0, true, false, false)
-               .value_or(text);
+    text.removeSeparatorTag();
   } else {
     data.recordSeparator = KTStrLib::lineEndingOfFileSystemItem(file);
     data.fieldSeparator = QStringLiteral("\t");
   }
 
-  QList<QStringList> records =
-      KTStrLib::allocDatabase(text, data.fieldSeparator, data.recordSeparator, true);
-  if (records.size() >= 2) rejoinDeviceName(records.first(), records.at(1), data.fieldSeparator);
-  data.plottable = records.size() >= 4 && records.first().size() >= 2;
+  RecordSpanReader records(text.takeBytes(), data.fieldSeparator, data.recordSeparator, true);
+  QStringList header = records.isEmpty() ? QStringList() : records.record(0);
+  if (records.count() >= 2) rejoinDeviceName(header, records.record(1), data.fieldSeparator);
+  data.plottable = records.count() >= 4 && header.size() >= 2;
   if (!data.plottable) return data;
 
-  QStringList header = records.takeFirst();
   const QStringList nameAndTitle =
       KTStrLib::allocRecord(header.takeFirst(), QStringLiteral(":"), true);
   data.deviceName = KTStrLib::recordField(nameAndTitle, 0);
   data.xTitle = KTStrLib::recordField(nameAndTitle, 1);
   data.seriesNames = header;
+  records.removeFirst();
   data.dataRecords = std::move(records);
   return data;
 }

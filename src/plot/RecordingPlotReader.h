@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "plot/RecordSpanReader.h"
+
 // What a recording file gives its plot: the separators named by the header's tag, the device name
 // and x title of the header's first field, the series names and the data records.
 struct RecordingPlotData {
@@ -15,8 +17,9 @@ struct RecordingPlotData {
   QString deviceName;
   QString xTitle;
   QStringList seriesNames;
-  // Every data record (the header removed), fields trimmed of spaces; empty unless plottable.
-  QList<QStringList> dataRecords;
+  // The data records (the header removed), fields trimmed of spaces, split when asked for; empty
+  // unless plottable.
+  RecordSpanReader dataRecords;
 };
 
 // Reads recording files (Mac OS Roman text) for their plot.

@@ -33,7 +33,7 @@ TEST_P(RecordingPlotReaderCases, ReadsSeparatorsHeaderAndRecords) {
   EXPECT_EQ(data.deviceName, c.deviceName);
   EXPECT_EQ(data.xTitle, c.xTitle);
   EXPECT_EQ(data.seriesNames, c.series);
-  EXPECT_EQ(data.dataRecords.size(), c.dataRecords);
+  EXPECT_EQ(data.dataRecords.count(), c.dataRecords);
 }
 
 const QStringList kAll = {"TempC", "TempF", "DewPtC", "DewPtF", "RelHum%"};
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecordingPlotReaderTest, DataRecordsKeepTheirFieldsInOrder) {
   const RecordingPlotData data = RecordingPlotReader::read(fixture("name_fieldsep.xls"));
-  ASSERT_EQ(data.dataRecords.size(), 3);
-  EXPECT_EQ(data.dataRecords.first(), QStringList({"06/04/2019 10:00:00", "21.0", "49.0"}));
+  ASSERT_EQ(data.dataRecords.count(), 3);
+  EXPECT_EQ(data.dataRecords.record(0), QStringList({"06/04/2019 10:00:00", "21.0", "49.0"}));
 }
 
 TEST(RecordingPlotReaderTest, MissingOrEmptyFilesAreNotPlottable) {
