@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace PlotNumbers {
 namespace {

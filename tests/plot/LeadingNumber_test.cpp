@@ -14,14 +14,19 @@ TEST(LeadingNumber, Table) {
     QString text;
     double value;
   } cases[] = {
-      {"21.34", 21.34},   {"  \t\n -5.5x", -5.5}, {"+2", 2},          {"1.5e3", 1500},
-      {"2E-2", 0.02},     {"7e", 7},              {"7e+", 7},         {".5", 0.5},
-      {"5.", 5},          {"-.25", -0.25},        {"", 0},            {"abc", 0},
-      {"-", 0},           {".", 0},               {"0x1A", 0},        {"nan", 0},
-      {"inf", 0},         {"12,5", 12},           {"1e-400", 0},      {"3 4", 3},
+      {"21.34", 21.34}, {"  \t\n -5.5x", -5.5},
+      {"+2", 2},        {"1.5e3", 1500},
+      {"2E-2", 0.02},   {"7e", 7},
+      {"7e+", 7},       {".5", 0.5},
+      {"5.", 5},        {"-.25", -0.25},
+      {"", 0},          {"abc", 0},
+      {"-", 0},         {".", 0},
+      {"0x1A", 0},      {"nan", 0},
+      {"inf", 0},       {"12,5", 12},
+      {"1e-400", 0},    {"3 4", 3},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(c.text), c.value)
-      << c.text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(c.text), c.value) << c.text.toStdString();
   EXPECT_EQ(PlotNumbers::leadingNumber(u"1e999"), HUGE_VAL);
   EXPECT_EQ(PlotNumbers::leadingNumber(u"-1e999"), -HUGE_VAL);
 }

@@ -22,8 +22,7 @@ TEST_F(PlotDateLabelsTest, PatternFollowsTheSpan) {
       {"601 s in a day", noon, noon.addSecs(601), "h:mm a"},
       {"across midnight", local(2019, 6, 4, 23), local(2019, 6, 5, 1), "ccc d\nh:mm a"},
       {"across months", local(2019, 6, 30, 23), local(2019, 7, 1, 1), "ccc\nh:mm a\nMM/dd/yyyy"},
-      {"across the year", local(2019, 12, 31, 22), local(2020, 1, 1, 2),
-       "ccc\nh:mm a\nMM/dd/yyyy"},
+      {"across the year", local(2019, 12, 31, 22), local(2020, 1, 1, 2), "ccc\nh:mm a\nMM/dd/yyyy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,8 +7,8 @@
 #include "ext/Records.h"
 #include "ext/Regex.h"
 #include "ext/Text.h"
-#include "plot/RecordingText.h"
 #include "platform/text/MacRoman.h"
+#include "plot/RecordingText.h"
 
 namespace {
 
@@ -35,8 +35,9 @@ TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
     QString fsep, rsep;
     bool trim;
   } cases[] = {
-      {"\t", "\n", true}, {"\t", "\r\n", true}, {"\t", "\r", false}, {",", "\n", true},
-      {"\t", "", true},   {"", "\n", true},     {"\t", "\u00A5", true},  // a high Mac OS Roman byte
+      {"\t", "\n", true},     {"\t", "\r\n", true}, {"\t", "\r", false},    {",", "\n", true},
+      {"\t", "", true},       {"", "\n", true},     {"\t", "\u00A5", true},  // a high Mac OS Roman
+                                                                             // byte
       {"\t", "\u0081", true},  // not in Mac OS Roman: stands nowhere
       {"\t", "\n\r", true},
   };
@@ -62,11 +63,11 @@ TEST(RecordSpanReader, EmptyTextAndDroppedHeader) {
 TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
   const QByteArray cases[] = {
       "Lab<sepcodes 0A,09>:Date_Time\tTempC\n1\t2\n",
-      "Lab<SepCodes 0d0a,2c>:Date_Time,TempC\r\n",   // the lookup ignores case, removal does not
+      "Lab<SepCodes 0d0a,2c>:Date_Time,TempC\r\n",    // the lookup ignores case, removal does not
       "Lab<sepcodes 0A;09>x<sepcodes 0D,2C>:Date\n",  // the first tag does not fit the removal
-      "Lab<sepcodes 0A,09",                            // no closing bracket: up to the end
-      "Lab<sepcodes>:Date\n",                          // empty tag
-      "Lab:Date_Time\tTempC\n",                        // none
+      "Lab<sepcodes 0A,09",                           // no closing bracket: up to the end
+      "Lab<sepcodes>:Date\n",                         // empty tag
+      "Lab:Date_Time\tTempC\n",                       // none
       "\x80<sepcodes \xA5>\n",
   };
   for (const QByteArray& bytes : cases) {
@@ -75,8 +76,8 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
     const QString text = MacRoman::decode(bytes);
     EXPECT_EQ(recording.textBetween("<sepcodes", ">", ""),
               KTStrLib::stringBetweenBrackets(text, "<sepcodes", ">", kTrimNone, ""));
-    const std::optional<QString> removed = KTStrLib::searchAndReplaceGrep(
-        text, "<sepcodes[ ,A-Za-z0-9]*>", "", 0, true, false, false);
+    const std::optional<QString> removed =
+        KTStrLib::searchAndReplaceGrep(text, "<sepcodes[ ,A-Za-z0-9]*>", "", 0, true, false, false);
     ASSERT_TRUE(removed);
     EXPECT_EQ(recording.removeSeparatorTag(), *removed != text);
     EXPECT_EQ(recording.text(), *removed);
