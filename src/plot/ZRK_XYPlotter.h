@@ -7,9 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "plot/ZRK_XYLegend.h"
 #include "plot/ZRK_XYPlotHeaders.h"
 
+class DelegatingWindow;
+class QUrl;
+class QWidget;
 class RecordSpanReader;
 
 // One point of a series; x of a date series is seconds after the description's reference date.
@@ -119,4 +124,50 @@ class ZRK_XYPlotter : public QObject {
   void beginLoading(const QStringList& firstRecord);
   void loadRecord(const QStringList& record);
   void deriveAxes();
+
+  // Window life (ZRK_XYPlotter_Window.cpp).
+ public:
+  // The notifications of the default centre; the closed one carries the plot identifier, the
+  // others the window.
+  static const QString kPlotWindowMadeKey;
+  static const QString kPlotWindowResignedKey;
+  static const QString kPlotWindowClosed;
+  // The plot window, loaded from the interface file "ZRKTempPlotter" at the first ask; the
+  // controller is its delegate.
+  DelegatingWindow* window();
+  // The interface file has been loaded: no points, no zoom box, no drag.
+  void awakeFromNib();
+  void windowDidLoad();
+  // Makes the content view first responder, then posts kPlotWindowMadeKey with the window.
+  void windowDidBecomeKey(QWidget* window);
+  void windowDidResignKey(QWidget* window);
+  // NO for any window but its own; else tears the chart down and posts kPlotWindowClosed.
+  bool windowShouldClose(QWidget* window);
+  // Removes the value label, the points and the hosting view; safe to repeat.
+  void killGraph();
+  // Tears the chart down, closes the window without asking, then posts kPlotWindowClosed.
+  void closePlot();
+  // Titles the y axis from the visible series; a plain plot keeps its title.
+  virtual void SetYAxisTitle() {}
+
+  // Printing and export (ZRK_XYPlotter_Output.cpp). None reports a failure.
+  // Prints the chart through the print panel with the shared print settings.
+  void printPlot();
+  // Asks for a PDF file and writes the chart there.
+  void exportToPDF(QObject* sender);
+  // Asks for a PNG file and writes the chart there (exportToPNGFile).
+  void exportToPNG(QObject* sender);
+  // Writes the chart at its current size as a PNG image.
+  void exportToPNGFile(const QUrl& location);
+  // Writes the loaded points of every series as tab-separated Mac OS Roman text, atomically.
+  void exportToDataFile(const QUrl& location);
+  // Asks for a text file and writes the data file there (exportToDataFile).
+  void exportData(QObject* sender);
+
+ private:
+  struct WindowParts;
+  class WindowDelegateAdapter;
+  void loadWindow();
+  // Deleted by a function of the window's own source, where its parts are complete types.
+  std::unique_ptr<WindowParts, void (*)(WindowParts*)> m_windowParts{nullptr, nullptr};
 };

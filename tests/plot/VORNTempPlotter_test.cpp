@@ -1,0 +1,93 @@
+#include "plot/VORNTempPlotter.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include "ZoneAndLocale.h"
+#include "platform/window/DelegatingWindow.h"
+
+namespace {
+
+std::shared_ptr<VORNTempPlotter> open(const char* name) {
+  return VORNTempPlotter::initWithDataFile(
+      QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/") + QLatin1String(name)),
+      "VORN Plot - 7");
+}
+
+class VORNTempPlotterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useZoneAndLocale("UTC", "en_US"); }
+};
+
+TEST_F(VORNTempPlotterTest, DefaultRecordingGivesTheDescriptionAndLegendOfARecordingPlot) {
+  const auto plot = open("defaults.xls");
+  EXPECT_EQ(plot->plotIdentifier(), "VORN Plot - 7");
+  EXPECT_EQ(plot->window()->windowTitle(), "VORN Plot - 7");
+  EXPECT_EQ(plot->plotType(), 3);
+  EXPECT_TRUE(plot->window()->isVisible());
+
+  const ZRK_XYPlotHeaders& h = plot->headers();
+  EXPECT_EQ(h.plotTitle(), "VORN Plot: Lab 1");
+  EXPECT_EQ(h.xAxisTitle(), "Date_Time");
+  EXPECT_EQ(h.yAxisTitle(), "Temperature");
+  EXPECT_EQ(h.graphNames(), QStringList({"TempC", "TempF", "DewPtC", "DewPtF", "RelHum%"}));
+  EXPECT_EQ(h.xValueType(), 0);
+  EXPECT_TRUE(h.dateFormat().isEmpty());
+  EXPECT_TRUE(h.graphAutoFormat());
+  EXPECT_FALSE(h.multiXValues());
+  EXPECT_TRUE(h.activeSymbols());
+  EXPECT_TRUE(h.showLegend());
+  ASSERT_TRUE(h.refDate());
+  EXPECT_EQ(*h.refDate(), QDateTime(QDate(2019, 6, 4), QTime(10, 0)));
+
+  const ZRK_XYLegend& l = plot->xylegend();
+  EXPECT_EQ(l.legendTextStyle().fontName, "Helvetica");
+  EXPECT_EQ(l.legendTextStyle().fontSize, 14.0);
+  EXPECT_EQ(l.legendTextStyle().color, ChartColor::blackColor());
+  EXPECT_EQ(l.legendTextStyle().textAlignment, 0);
+  EXPECT_EQ(l.legendLineStyle().lineWidth, 1.5);
+  EXPECT_EQ(l.legendLineStyle().lineColor, ChartColor::blueColor());
+  EXPECT_EQ(l.cornerRadius(), 4.0);
+  EXPECT_EQ(l.legendFillColor(), ChartColor::lightGrayColor());
+  EXPECT_FALSE(l.legendVertical());
+  EXPECT_EQ(l.legendAnchor(), 2);
+  EXPECT_EQ(l.ledengDisplacement(), QPointF(-20, 20));
+  EXPECT_EQ(l.swatchScale(), 0.5);
+  EXPECT_EQ(l.marginScale(), 0.375);
+
+  EXPECT_EQ(plot->maxPoints(), 3);
+  EXPECT_EQ(plot->numberForPlot(0, 0, 1), 60.0);
+  EXPECT_EQ(plot->numberForPlot(4, 1, 2), 51.0);
+  plot->closePlot();
+}
+
+TEST_F(VORNTempPlotterTest, UnplottableFilesOpenWithAnEmptyDescription) {
+  for (const char* name : {"three_records.xls", "all_off.xls", "missing.xls"}) {
+    const auto plot = open(name);
+    EXPECT_TRUE(plot->window()->isVisible()) << name;
+    EXPECT_EQ(plot->headers().numberOfGraphs(), 0) << name;
+    EXPECT_TRUE(plot->headers().plotTitle().isEmpty()) << name;
+    EXPECT_FALSE(plot->headers().showLegend()) << name;
+    EXPECT_EQ(plot->maxPoints(), 0) << name;
+    plot->closePlot();
+  }
+}
+
+TEST_F(VORNTempPlotterTest, ADeviceNameHoldingTheFieldSeparatorKeepsEachSeriesOnItsColumn) {
+  const auto plot = open("name_fieldsep.xls");
+  EXPECT_EQ(plot->headers().plotTitle(), "VORN Plot: Lab\tEast");
+  EXPECT_EQ(plot->headers().xAxisTitle(), "Date_Time");
+  EXPECT_EQ(plot->headers().graphNames(), QStringList({"TempC", "RelHum%"}));
+  EXPECT_EQ(plot->numberForPlot(0, 1, 0), 21.0);
+  EXPECT_EQ(plot->numberForPlot(1, 1, 0), 49.0);
+  plot->closePlot();
+}
+
+TEST_F(VORNTempPlotterTest, ADeviceNameWithAColonIsCutAtIt) {
+  const auto plot = open("name_colon.xls");
+  EXPECT_EQ(plot->headers().plotTitle(), "VORN Plot: Lab");
+  EXPECT_EQ(plot->headers().xAxisTitle(), "1");
+  plot->closePlot();
+}
+
+}  // namespace
