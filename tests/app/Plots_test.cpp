@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStringList>
 
 #include "ControllerFixture.h"
@@ -88,6 +89,10 @@ TEST_F(Plots, ANewPlotEndsKeyWithTheItemsNamingIt) {
   EXPECT_EQ(controller->exportPlotMenu->text(), QString::fromUtf8("Export “VORN Plot - 1”…"));
   EXPECT_TRUE(closeEnabled());
   EXPECT_TRUE(controller->exportPlotMenu->isEnabled());
+  // The plot window's own menu carries the two items, so they can be chosen while it is key.
+  const QList<QAction*> own = window->findChild<QMenu*>("plotFileMenu")->actions();
+  EXPECT_TRUE(own.contains(controller->closePlotMenu));
+  EXPECT_TRUE(own.contains(controller->exportPlotMenu));
 }
 
 TEST_F(Plots, KeyMovesBetweenPlotsAndToTheMainWindow) {

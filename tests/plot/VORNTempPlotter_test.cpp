@@ -1,6 +1,8 @@
 #include "plot/VORNTempPlotter.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ZoneAndLocale.h"
@@ -87,6 +89,21 @@ TEST_F(VORNTempPlotterTest, ADeviceNameWithAColonIsCutAtIt) {
   const auto plot = open("name_colon.xls");
   EXPECT_EQ(plot->headers().plotTitle(), "VORN Plot: Lab");
   EXPECT_EQ(plot->headers().xAxisTitle(), "1");
+  plot->closePlot();
+}
+
+TEST_F(VORNTempPlotterTest, DataFileOfARecordingPlot) {
+  QTemporaryDir dir;
+  const auto plot = open("notag_crlf.xls");
+  const QUrl location = QUrl::fromLocalFile(dir.filePath("points.txt"));
+  plot->exportToDataFile(location);
+  QFile file(location.toLocalFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(),
+            "VORN Plot: Lab 1\tDate_Time\tTempC\tDate_Time\tRelHum%\n"
+            "\t06/04/2019 10:00:00\t2.100000e+01\t06/04/2019 10:00:00\t4.900000e+01\n"
+            "\t06/04/2019 10:01:00\t2.200000e+01\t06/04/2019 10:01:00\t5.000000e+01\n"
+            "\t06/04/2019 10:02:00\t2.300000e+01\t06/04/2019 10:02:00\t5.100000e+01\n");
   plot->closePlot();
 }
 
