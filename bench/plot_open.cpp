@@ -6,6 +6,8 @@
 //   plot_open [folder]    writes the files into the folder (default: the temporary folder)
 //
 // Each pass runs in a child process of its own, so each peak resident size is that pass's alone.
+// "plot ms" is reading to loaded points (the ratio's numerator); "render ms" is the chart's first
+// drawing into an image of a window's size, after the set-up; the plot's peak includes both.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/ChartGraph.h"
 #include "ext/Dates.h"
 #include "ext/Files.h"
 #include "ext/Records.h"
@@ -57,8 +61,10 @@ bool writeRecording(const QString& path, long lines) {
     const std::time_t t = t0 + i * 15;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    const double c = 21.5 + 3 * std::sin(double(i) / 500.0);
-    const double rh = 45 + 10 * std::cos(double(i) / 700.0);
+    // A daily cycle on a slow drift, as a room's temperature and humidity go.
+    const double day = 2 * M_PI * double(i) / 5760.0;
+    const double c = 21.5 + 3 * std::sin(day) + 2 * std::sin(day / 90.0);
+    const double rh = 45 + 10 * std::cos(day) - 5 * std::sin(day / 90.0);
     const double dp = c - (100 - rh) / 5;
     std::fprintf(f, "%02d/%02d/%04d %02d:%02d:%02d\t%1.4f\t%1.4f\t%1.4f\t%1.4f\t%1.4f\n",
                  tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, c,
@@ -169,10 +175,21 @@ class RecordingPlot : public ZRK_XYPlotter {
     return loadPlotData(records, true);
   }
   qint64 points() const { return maxPoints(); }
+
+  // The chart set up as the plot window does, drawn once into an image of a window's size.
+  QImage render() {
+    setupGraph();
+    setupAxes();
+    setupScatterPlots();
+    setupLegend();
+    graph->setBounds(QRectF(0, 0, 1000, 700));
+    return graph->imageOfLayer();
+  }
 };
 
 int child(const QString& mode, const QString& path, int runs) {
   double ms = 0;
+  double renderMs = 0;
   double check = 0;
   if (mode == "--baseline") {
     ms = bestOf(runs, [&] { check += baselinePass(path.toStdString()); });
@@ -182,14 +199,21 @@ int child(const QString& mode, const QString& path, int runs) {
       plot.read(path);
       check += double(plot.points());
     });
+    renderMs = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i) {
+      RecordingPlot plot;
+      plot.read(path);
+      renderMs = std::min(renderMs, bestOf(1, [&] { check += plot.render().width(); }));
+    }
   }
-  std::printf("%.3f %ld %.0f\n", ms, peakResidentKB(), check);
+  std::printf("%.3f %ld %.3f %.0f\n", ms, peakResidentKB(), renderMs, check);
   return 0;
 }
 
 struct Figures {
   double ms = 0;
   double peakMB = 0;
+  double renderMs = 0;
 };
 
 Figures runChild(const QString& self, const QString& mode, const QString& path, int runs) {
@@ -197,7 +221,7 @@ Figures runChild(const QString& self, const QString& mode, const QString& path, 
   process.start(self, {mode, path, QString::number(runs)});
   process.waitForFinished(-1);
   const QStringList parts = QString::fromLatin1(process.readAllStandardOutput()).split(' ');
-  return {parts.value(0).toDouble(), parts.value(1).toDouble() / 1024.0};
+  return {parts.value(0).toDouble(), parts.value(1).toDouble() / 1024.0, parts.value(2).toDouble()};
 }
 
 }  // namespace
@@ -214,8 +238,8 @@ int main(int argc, char** argv) {
   QTemporaryDir temporary;
   const QString folder = args.size() > 1 ? args.at(1) : temporary.path();
   std::printf("Recording plot opening against a plain C++ pass (best of several runs)\n");
-  std::printf("%9s %8s %12s %9s %7s %12s %12s %10s\n", "lines", "file MB", "baseline ms", "plot ms",
-              "ratio", "base peak MB", "plot peak MB", "peak/file");
+  std::printf("%9s %8s %12s %9s %7s %10s %12s %12s %10s\n", "lines", "file MB", "baseline ms",
+              "plot ms", "ratio", "render ms", "base peak MB", "plot peak MB", "peak/file");
   for (const long lines : {100000L, 1000000L}) {
     const QString path = QDir(folder).filePath(QStringLiteral("plot_open_%1.txt").arg(lines));
     if (!writeRecording(path, lines)) {
@@ -226,8 +250,9 @@ int main(int argc, char** argv) {
     const int runs = lines > 100000 ? 3 : 5;
     const Figures base = runChild(app.applicationFilePath(), "--baseline", path, runs);
     const Figures plot = runChild(app.applicationFilePath(), "--plot", path, runs);
-    std::printf("%9ld %8.1f %12.1f %9.1f %7.2f %12.1f %12.1f %10.2f\n", lines, fileMB, base.ms,
-                plot.ms, plot.ms / base.ms, base.peakMB, plot.peakMB, plot.peakMB / fileMB);
+    std::printf("%9ld %8.1f %12.1f %9.1f %7.2f %10.1f %12.1f %12.1f %10.2f\n", lines, fileMB,
+                base.ms, plot.ms, plot.ms / base.ms, plot.renderMs, base.peakMB, plot.peakMB,
+                plot.peakMB / fileMB);
     QFile::remove(path);
   }
   return 0;

@@ -8,10 +8,27 @@ namespace {
 
 constexpr int kMaxSamplesPerSegment = 256;
 
-int samplesFor(QPointF a, QPointF b, double maxStep) {
-  const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-  if (!(maxStep > 0) || !std::isfinite(length)) return 1;
-  return std::clamp(int(std::ceil(length / maxStep)), 1, kMaxSamplesPerSegment);
+// Appends the samples of one piece after its start point, up to and including its end point;
+// their number follows the piece's length along the curve, estimated on a coarse polyline.
+template <typename Piece>
+void sample(const Piece& at, double maxStep, QList<QPointF>& out) {
+  const QPointF end = at(1.0);
+  int steps = 1;
+  if (maxStep > 0) {
+    constexpr int kProbe = 16;
+    double length = 0;
+    QPointF previous = at(0.0);
+    for (int k = 1; k <= kProbe; ++k) {
+      const QPointF p = at(double(k) / kProbe);
+      length += std::hypot(p.x() - previous.x(), p.y() - previous.y());
+      previous = p;
+    }
+    if (std::isfinite(length)) {
+      steps = std::clamp(int(std::ceil(length / maxStep)), 1, kMaxSamplesPerSegment);
+    }
+  }
+  for (int k = 1; k < steps; ++k) out << at(double(k) / steps);
+  out << end;
 }
 
 bool strictlyIncreasing(const QList<QPointF>& p) {
@@ -48,15 +65,15 @@ void monotoneCubic(const QList<QPointF>& p, double maxStep, QList<QPointF>& out)
   out << p[0];
   for (qsizetype i = 0; i + 1 < n; ++i) {
     const double h = p[i + 1].x() - p[i].x();
-    const int steps = samplesFor(p[i], p[i + 1], maxStep);
-    for (int k = 1; k < steps; ++k) {
-      const double t = double(k) / steps;
+    // The ends are the points themselves, exactly, so hit tests and the line agree.
+    auto at = [&, i, h](double t) {
+      if (t >= 1.0) return p[i + 1];
       const double t2 = t * t, t3 = t2 * t;
       const double y = (2 * t3 - 3 * t2 + 1) * p[i].y() + (t3 - 2 * t2 + t) * h * tangent[i] +
                        (-2 * t3 + 3 * t2) * p[i + 1].y() + (t3 - t2) * h * tangent[i + 1];
-      out << QPointF(p[i].x() + t * h, y);
-    }
-    out << p[i + 1];
+      return QPointF(p[i].x() + t * h, y);
+    };
+    sample(at, maxStep, out);
   }
 }
 
@@ -66,14 +83,13 @@ void catmullRom(const QList<QPointF>& p, double maxStep, QList<QPointF>& out) {
   for (qsizetype i = 0; i + 1 < n; ++i) {
     const QPointF p0 = p[std::max<qsizetype>(i - 1, 0)], p1 = p[i], p2 = p[i + 1],
                   p3 = p[std::min(i + 2, n - 1)];
-    const int steps = samplesFor(p1, p2, maxStep);
-    for (int k = 1; k < steps; ++k) {
-      const double t = double(k) / steps;
+    auto at = [=](double t) {
+      if (t >= 1.0) return p2;
       const double t2 = t * t, t3 = t2 * t;
-      out << 0.5 * (2 * p1 + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
+      return 0.5 * (2 * p1 + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
                     (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
-    }
-    out << p2;
+    };
+    sample(at, maxStep, out);
   }
 }
 

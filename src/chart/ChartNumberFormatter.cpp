@@ -63,7 +63,14 @@ void ChartNumberFormatter::build() const {
   // Setting the minimum above the maximum raises the maximum, as the desktop formatter does.
   if (m_maxFraction >= 0) f->setMaximumFractionDigits(m_maxFraction);
   if (m_minFraction >= 0) f->setMinimumFractionDigits(m_minFraction);
-  if (m_minInteger >= 0) f->setMinimumIntegerDigits(m_minInteger);
+  // ICU's scientific pattern has no integer digit, which makes it count set fraction digits as
+  // significant ones; the desktop formatter keeps one digit before the point and then the
+  // fraction digits asked for.
+  if (m_minInteger >= 0) {
+    f->setMinimumIntegerDigits(m_minInteger);
+  } else if (m_style == Scientific && (m_minFraction >= 0 || m_maxFraction >= 0)) {
+    f->setMinimumIntegerDigits(1);
+  }
   m_format = std::move(f);
 }
 

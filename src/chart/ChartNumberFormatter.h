@@ -11,7 +11,7 @@ class NumberFormat;
 U_NAMESPACE_END
 
 // Number labels in ICU's default locale, by the desktop framework's number style codes: 0 none
-// (no grouping, no integer digit required), 1 decimal, 2 currency, 3 percent, 4 scientific; other
+// (no grouping), 1 decimal, 2 currency, 3 percent, 4 scientific; other
 // codes act as 1. Fraction and integer digits keep the style's defaults until set.
 class ChartNumberFormatter : public ChartLabelFormatter {
  public:

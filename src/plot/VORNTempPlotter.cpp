@@ -1,5 +1,7 @@
 #include "plot/VORNTempPlotter.h"
 
+#include "chart/ChartGraph.h"
+#include "chart/ChartScatterPlot.h"
 #include "ext/Dates.h"
 #include "ext/Records.h"
 #include "platform/window/DelegatingWindow.h"
@@ -17,6 +19,12 @@ std::shared_ptr<VORNTempPlotter> VORNTempPlotter::initWithDataFile(const QUrl& f
   plotter->m_plotIdentifier = plotID;
   plotter->m_plotType = kRecordingPlot;
   if (!plotter->readPlotData(file)) plotter->m_headers = ZRK_XYPlotHeaders::init();
+  plotter->setZoomAnnotation(nullptr);
+  plotter->setupGraph();
+  plotter->setupAxes();
+  plotter->setupScatterPlots();
+  plotter->setupLegend();
+  plotter->PlotZoomOut();
   plotter->window()->makeKeyAndOrderFront();
   return plotter;
 }
@@ -50,9 +58,15 @@ bool VORNTempPlotter::readPlotData(const QUrl& url) {
 }
 
 QString VORNTempPlotter::plotYAxisTitle() const {
-  return RecordingYAxisTitle::forVisibleSeries(QStringList());
+  QStringList visible;
+  if (graph) {
+    for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots())
+      if (!plot->isHidden()) visible << plot->title();
+  }
+  return RecordingYAxisTitle::forVisibleSeries(visible);
 }
 
 void VORNTempPlotter::SetYAxisTitle() {
-  if (m_plotType != kRecordingPlot) return;
+  if (m_plotType != kRecordingPlot || !graph) return;
+  graph->yAxis().setTitle(plotYAxisTitle());
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartGraph.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartScatterPlot.h"
 #include "ext/Dates.h"
 #include "ext/Records.h"
 #include "plot/AxisScale.h"
@@ -15,7 +18,16 @@ using namespace KTStrLib;
 
 ZRK_XYPlotter::ZRK_XYPlotter(QObject* parent) : QObject(parent) {}
 
-ZRK_XYPlotter::~ZRK_XYPlotter() = default;
+ZRK_XYPlotter::~ZRK_XYPlotter() {
+  // The chart may outlive its controller in a hosting view: it must not call back into it.
+  if (!graph) return;
+  graph->defaultPlotSpace().setDelegate(nullptr);
+  if (graph->legend()) graph->legend()->setDelegate(nullptr);
+  for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots()) {
+    plot->setDataSource(nullptr);
+    plot->setDelegate(nullptr);
+  }
+}
 
 void ZRK_XYPlotter::resetDataLimits() {
   minimumValueForXData = minimumValueForYData = kNoDataLimit;
@@ -171,7 +183,17 @@ void ZRK_XYPlotter::setYAxisFromMinValue(double lo, double hi) {
 
 void ZRK_XYPlotter::reloadPlotLimits() {
   resetDataLimits();
-  // TODO chart: the series of the graph's scatter plots that are not hidden.
+  if (!graph) return;
+  for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots()) {
+    if (plot->isHidden()) continue;
+    const std::size_t count = numberOfRecordsForPlot(*plot);
+    for (std::size_t i = 0; i < count; ++i) {
+      fold(numberForPlot(*plot, ChartScatterField::X, i), minimumValueForXData,
+           maximumValueForXData);
+      fold(numberForPlot(*plot, ChartScatterField::Y, i), minimumValueForYData,
+           maximumValueForYData);
+    }
+  }
 }
 
 qint64 ZRK_XYPlotter::maxPoints() const {
@@ -192,13 +214,28 @@ QString ZRK_XYPlotter::xAxisDateTimeFormat() const {
                                  maximumValueForXAxis - minimumValueForXAxis);
 }
 
-quint64 ZRK_XYPlotter::numberOfRecordsForPlot(qint64 plotIdentifier) const {
-  if (plotIdentifier < 0 || plotIdentifier >= dataPoints.size()) return 0;
-  return quint64(dataPoints.at(plotIdentifier).size());
+std::shared_ptr<ChartTimeFormatter> ZRK_XYPlotter::xAxisTimeFormatter() const {
+  return std::make_shared<ChartTimeFormatter>(xAxisDateTimeFormat(), referenceDate());
 }
 
-double ZRK_XYPlotter::numberForPlot(qint64 plotIdentifier, quint64 field,
-                                    quint64 recordIndex) const {
-  const PointRecord& point = dataPoints.at(plotIdentifier).at(qsizetype(recordIndex));
-  return field == 0 ? point.xPlotKey : point.yPlotKey;
+void ZRK_XYPlotter::SetYAxisTitle() {}
+
+const QList<PointRecord>* ZRK_XYPlotter::pointsOfPlot(const ChartScatterPlot& plot) const {
+  bool ok = false;
+  const qint64 series = plot.identifier().toLongLong(&ok);
+  if (!ok || series < 0 || series >= dataPoints.size()) return nullptr;
+  return &dataPoints.at(series);
+}
+
+std::size_t ZRK_XYPlotter::numberOfRecordsForPlot(const ChartScatterPlot& plot) {
+  const QList<PointRecord>* points = pointsOfPlot(plot);
+  return points ? std::size_t(points->size()) : 0;
+}
+
+double ZRK_XYPlotter::numberForPlot(const ChartScatterPlot& plot, ChartScatterField field,
+                                    std::size_t index) {
+  const QList<PointRecord>* points = pointsOfPlot(plot);
+  if (!points || index >= std::size_t(points->size())) return 0;
+  const PointRecord& point = points->at(qsizetype(index));
+  return field == ChartScatterField::X ? point.xPlotKey : point.yPlotKey;
 }

@@ -4,17 +4,26 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+#include "chart/ChartHostingView.h"
+#include "chart/ChartLegendDelegate.h"
+#include "chart/ChartPlotSpaceDelegate.h"
+#include "chart/ChartScatterDataSource.h"
+#include "chart/ChartScatterPlotDelegate.h"
+#include "chart/ChartTimeFormatter.h"
 #include "plot/ZRK_XYLegend.h"
 #include "plot/ZRK_XYPlotHeaders.h"
 
+class ChartAnnotation;
 class DelegatingWindow;
 class QUrl;
 class QWidget;
+class ChartGraph;
 class RecordSpanReader;
 
 // One point of a series; x of a date series is seconds after the description's reference date.
@@ -26,8 +35,13 @@ struct PointRecord {
 
 // The controller of one XY plot window: it owns the chart, the plot description, the legend
 // appearance and the loaded points, derives the axes from the data and answers the chart's
-// callbacks. A subclass reads its data source and hands the records to loadPlotData.
-class ZRK_XYPlotter : public QObject {
+// callbacks: the data source of its scatter plots and the delegate of the plot space, the legend
+// and every scatter plot. A subclass reads its data source and hands the records to loadPlotData.
+class ZRK_XYPlotter : public QObject,
+                      public ChartScatterDataSource,
+                      public ChartPlotSpaceDelegate,
+                      public ChartLegendDelegate,
+                      public ChartScatterPlotDelegate {
   Q_OBJECT
 
  public:
@@ -76,23 +90,49 @@ class ZRK_XYPlotter : public QObject {
   qint64 plotType() const { return m_plotType; }
   void setPlotType(qint64 type) { m_plotType = type; }
 
+  std::shared_ptr<ChartAnnotation> zoomAnnotation() const { return m_zoomAnnotation; }
+  void setZoomAnnotation(std::shared_ptr<ChartAnnotation> annotation) {
+    m_zoomAnnotation = std::move(annotation);
+  }
+
   // The description's title, with a second line naming the dates that the x axis shows.
   QString plotTitle() const;
   // The date pattern of the x labels for the x axis range shown now.
   QString xAxisDateTimeFormat() const;
+  // A new label formatter showing seconds after the reference date in xAxisDateTimeFormat.
+  std::shared_ptr<ChartTimeFormatter> xAxisTimeFormatter() const;
 
-  // Record count of the series drawn by the scatter plot with that identifier.
-  quint64 numberOfRecordsForPlot(qint64 plotIdentifier) const;
-  // Field 0 (x) or any other field (y) of one point of that series.
-  double numberForPlot(qint64 plotIdentifier, quint64 field, quint64 recordIndex) const;
+  // The chart: graph with title and plot-area frame; axes, scatter plots and legend from the
+  // description, the points and the axis fields. Called once each, in this order, after loading.
+  void setupGraph();
+  void setupAxes();
+  void setupScatterPlots();
+  void setupLegend();
 
-  // The ends of the x axis as dates: the reference date moved by the axis limits.
+  // Titles the y axis from the visible series; the subclass's own does it, this one nothing.
+  virtual void SetYAxisTitle();
+
+  // The points of the series whose index is the plot's identifier.
+  std::size_t numberOfRecordsForPlot(const ChartScatterPlot& plot) override;
+  // Field X or Y of one point of that series.
+  double numberForPlot(const ChartScatterPlot& plot, ChartScatterField field,
+                       std::size_t index) override;
+
+  // Clicks on legend entries and point symbols.
+  void legendEntryWasSelected(ChartLegend& legend, ChartScatterPlot& plot) override;
+  void plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, std::size_t index) override;
+
+  // The reference date moved by that many seconds.
   QDateTime dateAfterReference(double seconds) const;
 
  protected:
   // The instant date x values count from: the description's reference date, else the epoch.
   QDateTime referenceDate() const;
+  // The point list of the plot's series; none for an identifier that names no series.
+  const QList<PointRecord>* pointsOfPlot(const ChartScatterPlot& plot) const;
 
+  QPointer<ChartHostingView> graphView;
+  std::shared_ptr<ChartGraph> graph;
   double minimumValueForXData = 0;
   double maximumValueForXData = 0;
   double minimumValueForYData = 0;
@@ -109,6 +149,8 @@ class ZRK_XYPlotter : public QObject {
   double maximumDecimalsForY = 0;
   quint64 xLabelNumberStyle = 0;
   quint64 yLabelNumberStyle = 0;
+  std::shared_ptr<ChartAnnotation> symbolTextAnnotation;
+  std::shared_ptr<ChartAnnotation> m_zoomAnnotation;
   QPointF dragStart;
   QPointF dragEnd;
   ZRK_XYPlotHeaders m_headers;
@@ -120,7 +162,7 @@ class ZRK_XYPlotter : public QObject {
 
  private:
   void resetDataLimits();
-  // Points the series' lists and fixes the reference date before the first record is read.
+  // Adds the series' point lists and fixes the reference date before the first record is read.
   void beginLoading(const QStringList& firstRecord);
   void loadRecord(const QStringList& record);
   void deriveAxes();
@@ -135,6 +177,8 @@ class ZRK_XYPlotter : public QObject {
   // The plot window, loaded from the interface file "ZRKTempPlotter" at the first ask; the
   // controller is its delegate.
   DelegatingWindow* window();
+  // The chart (none before the set-up), for inspection.
+  const std::shared_ptr<ChartGraph>& chartGraph() const { return graph; }
   // The interface file has been loaded: no points, no zoom box, no drag.
   void awakeFromNib();
   void windowDidLoad();
@@ -147,8 +191,23 @@ class ZRK_XYPlotter : public QObject {
   void killGraph();
   // Tears the chart down, closes the window without asking, then posts kPlotWindowClosed.
   void closePlot();
-  // Titles the y axis from the visible series; a plain plot keeps its title.
-  virtual void SetYAxisTitle() {}
+  // Zoom, value labels and legend toggling (ZRK_XYPlotter_Zoom.cpp). The pointer callbacks always
+  // answer that the chart must not drag its ranges itself.
+  // A press inside the plot area starts the zoom box.
+  bool shouldHandlePointingDeviceDownEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                           QPointF point) override;
+  // The zoom box follows the pointer, clamped to the plot area.
+  bool shouldHandlePointingDeviceDraggedEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                              QPointF point) override;
+  // Zooms to the box (one click) or out (a double click inside the plot area); the box goes.
+  bool shouldHandlePointingDeviceUpEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                         QPointF point) override;
+  // Not connected: wheel scrolling is the chart's own.
+  bool scrollWheel() const { return false; }
+  // Zooms to the rectangle between dragStart and dragEnd, unless it is too small.
+  void PlotZoomIn();
+  // Removes the value label and zooms out to the data limits.
+  void PlotZoomOut();
 
   // Printing and export (ZRK_XYPlotter_Output.cpp). None reports a failure.
   // Prints the chart through the print panel with the shared print settings.
@@ -168,6 +227,9 @@ class ZRK_XYPlotter : public QObject {
   struct WindowParts;
   class WindowDelegateAdapter;
   void loadWindow();
+  // The axes, ranges, title and label formatters for these limits.
+  void applyLimits(double xMin, double xMax, double yMin, double yMax);
+  void removeValueLabel();
   // Deleted by a function of the window's own source, where its parts are complete types.
   std::unique_ptr<WindowParts, void (*)(WindowParts*)> m_windowParts{nullptr, nullptr};
 };

@@ -29,7 +29,7 @@ struct ZRK_XYPlotter::WindowParts {
   Ui::ZRKTempPlotter ui;
   // The hosting view once torn down: kept until the controller goes, since the close that tore
   // it down may have come from the view's own events.
-  std::unique_ptr<QWidget> removedGraphView;
+  std::unique_ptr<ChartHostingView> removedGraphView;
 
   static void destroy(WindowParts* parts) {
     // No delegate call may reach the controller while it is destroyed.
@@ -50,6 +50,7 @@ void ZRK_XYPlotter::loadWindow() {
   parts.ui.setupUi(parts.window.get());
   parts.delegate = std::make_unique<WindowDelegateAdapter>(*this);
   parts.window->setDelegate(parts.delegate.get());
+  graphView = parts.ui.graphView;
   connect(parts.ui.printPlot_action, &QAction::triggered, this, [this] { printPlot(); });
   connect(parts.ui.exportToPDF_action, &QAction::triggered, this,
           [this] { exportToPDF(m_windowParts->ui.exportToPDF_action); });
@@ -63,6 +64,7 @@ void ZRK_XYPlotter::loadWindow() {
 
 void ZRK_XYPlotter::awakeFromNib() {
   dataPoints.clear();
+  m_zoomAnnotation.reset();
   dragStart = QPointF(0, 0);
   dragEnd = QPointF(0, 0);
 }
@@ -95,13 +97,15 @@ void ZRK_XYPlotter::closePlot() {
 }
 
 void ZRK_XYPlotter::killGraph() {
+  removeValueLabel();
   dataPoints.clear();
-  if (!m_windowParts) return;
-  WindowParts& parts = *m_windowParts;
-  if (QWidget* view = parts.ui.graphView) {
-    view->hide();
-    view->setParent(nullptr);
-    parts.removedGraphView.reset(view);
-    parts.ui.graphView = nullptr;
+  if (graphView) {
+    graphView->hide();
+    graphView->setParent(nullptr);
+    graphView->setHostedGraph(nullptr);
+    // Kept until the controller goes: the close that tore it down may have come from the view's
+    // own events.
+    if (m_windowParts) m_windowParts->removedGraphView.reset(graphView.data());
+    graphView = nullptr;
   }
 }

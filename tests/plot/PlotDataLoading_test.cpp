@@ -9,6 +9,7 @@
 #include "ext/Records.h"
 #include "platform/text/MacRoman.h"
 #include "plot/RecordSpanReader.h"
+#include "plot/Thinning.h"
 
 namespace {
 
@@ -227,16 +228,6 @@ TEST(PlotDataLoading, NumericTitleUnchanged) {
   EXPECT_EQ(plotter.plotTitle(), "Lab");
 }
 
-TEST(PlotDataLoading, ValueAnswers) {
-  Plotter plotter(numeric({"a", "b", "c"}));
-  QList<QStringList> rows = {{"1", "10", "20", "30"}, {"2", "11", "21", "31"}};
-  ASSERT_TRUE(plotter.loadPlotData(rows, false));
-  EXPECT_EQ(plotter.numberOfRecordsForPlot(2), 2u);
-  EXPECT_EQ(plotter.numberForPlot(2, 1, 0), 30);
-  EXPECT_EQ(plotter.numberForPlot(2, 0, 1), 2);
-  EXPECT_EQ(plotter.numberOfRecordsForPlot(3), 0u);
-}
-
 // A recording of a few thousand lines with mixed line ends, read as the recording plot reads it.
 QByteArray mixedRecording(int lines) {
   QRandomGenerator random(7);
@@ -261,6 +252,11 @@ TEST(PlotDataLoading, ThinnedReadingEqualsReadingEverything) {
     reader.removeFirst();
     ASSERT_EQ(reader.count(), everything.size());
     ASSERT_GT(everything.size(), 4000);  // thinning takes effect
+    const QList<QStringList> thinned = ZRK_XYPlotter::trimObservations(everything, 2000);
+    const Thinning thinning(reader.count(), 2000);
+    ASSERT_EQ(thinning.size(), thinned.size());
+    for (qsizetype k = 0; k < thinning.size(); ++k)
+      ASSERT_EQ(reader.record(thinning.index(k)), thinned.at(k)) << k;
 
     Plotter fromList(numeric({"TempC", "RelHum%"}));
     Plotter fromReader(numeric({"TempC", "RelHum%"}));

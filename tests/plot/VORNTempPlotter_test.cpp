@@ -6,9 +6,21 @@
 #include <QTest>
 
 #include "ZoneAndLocale.h"
+#include "chart/ChartGraph.h"
+#include "chart/ChartScatterPlot.h"
 #include "platform/window/DelegatingWindow.h"
 
 namespace {
+
+double y(VORNTempPlotter& plot, int series, std::size_t index) {
+  const auto scatter = plot.chartGraph()->plotWithIdentifier(series);
+  return scatter ? plot.numberForPlot(*scatter, ChartScatterField::Y, index) : -1;
+}
+
+double x(VORNTempPlotter& plot, int series, std::size_t index) {
+  const auto scatter = plot.chartGraph()->plotWithIdentifier(series);
+  return scatter ? plot.numberForPlot(*scatter, ChartScatterField::X, index) : -1;
+}
 
 std::shared_ptr<VORNTempPlotter> open(const char* name) {
   return VORNTempPlotter::initWithDataFile(
@@ -58,8 +70,8 @@ TEST_F(VORNTempPlotterTest, DefaultRecordingGivesTheDescriptionAndLegendOfARecor
   EXPECT_EQ(l.marginScale(), 0.375);
 
   EXPECT_EQ(plot->maxPoints(), 3);
-  EXPECT_EQ(plot->numberForPlot(0, 0, 1), 60.0);
-  EXPECT_EQ(plot->numberForPlot(4, 1, 2), 51.0);
+  EXPECT_EQ(x(*plot, 0, 1), 60.0);
+  EXPECT_EQ(y(*plot, 4, 2), 51.0);
   plot->closePlot();
 }
 
@@ -80,8 +92,8 @@ TEST_F(VORNTempPlotterTest, ADeviceNameHoldingTheFieldSeparatorKeepsEachSeriesOn
   EXPECT_EQ(plot->headers().plotTitle(), "VORN Plot: Lab\tEast");
   EXPECT_EQ(plot->headers().xAxisTitle(), "Date_Time");
   EXPECT_EQ(plot->headers().graphNames(), QStringList({"TempC", "RelHum%"}));
-  EXPECT_EQ(plot->numberForPlot(0, 1, 0), 21.0);
-  EXPECT_EQ(plot->numberForPlot(1, 1, 0), 49.0);
+  EXPECT_EQ(y(*plot, 0, 0), 21.0);
+  EXPECT_EQ(y(*plot, 1, 0), 49.0);
   plot->closePlot();
 }
 
