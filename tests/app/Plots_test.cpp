@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStringList>
@@ -134,6 +135,21 @@ TEST_F(Plots, ClosingOnePlotLetsAnotherNameItselfWhenItBecomesKey) {
   plotWindow("VORN Plot - 1")->makeKeyAndOrderFront();
   ASSERT_TRUE(becameKey(plotWindow("VORN Plot - 1")));
   EXPECT_EQ(closeTitle(), QString::fromUtf8("Close “VORN Plot - 1”"));
+}
+
+TEST_F(Plots, ExportPlotWritesThePngOfTheKeyPlotOnly) {
+  controller->PlotCurrentFile(nullptr);
+  ASSERT_TRUE(becameKey(plotWindow("VORN Plot - 1")));
+  savePath = home.path() + "/plot.png";
+  controller->exportPlotToPNG(nullptr);
+  EXPECT_FALSE(QImage(*savePath).isNull());
+
+  controller->window->show();
+  controller->window->activateWindow();
+  ASSERT_TRUE(becameKey(controller->window));
+  savePath = home.path() + "/other.png";
+  controller->exportPlotToPNG(nullptr);
+  EXPECT_FALSE(QFile::exists(*savePath));
 }
 
 TEST_F(Plots, AnUnplottableFileStillOpensAWindow) {
