@@ -4,15 +4,9 @@
 
 #include <cmath>
 
-void ChartAnnotation::setAnchorPlotPoint(QPointF v) {
-  m_anchorPlotPoint = v;
-  setNeedsDisplay();
-}
+void ChartAnnotation::setAnchorPlotPoint(QPointF v) { assign(m_anchorPlotPoint, v); }
 
-void ChartAnnotation::setContent(Content v) {
-  m_content = std::move(v);
-  setNeedsDisplay();
-}
+void ChartAnnotation::setContent(Content v) { assign(m_content, std::move(v)); }
 
 void ChartAnnotation::setContentFrame(const QRectF& frame) {
   if (auto* box = std::get_if<ChartBorderedLayer>(&m_content)) {
@@ -21,15 +15,9 @@ void ChartAnnotation::setContentFrame(const QRectF& frame) {
   }
 }
 
-void ChartAnnotation::setContentAnchorPoint(QPointF v) {
-  m_contentAnchorPoint = v;
-  setNeedsDisplay();
-}
+void ChartAnnotation::setContentAnchorPoint(QPointF v) { assign(m_contentAnchorPoint, v); }
 
-void ChartAnnotation::setDisplacement(QPointF v) {
-  m_displacement = v;
-  setNeedsDisplay();
-}
+void ChartAnnotation::setDisplacement(QPointF v) { assign(m_displacement, v); }
 
 QSizeF ChartAnnotation::contentSize() const {
   if (const auto* text = std::get_if<ChartTextLayer>(&m_content)) return text->sizeThatFits();

@@ -2,41 +2,31 @@
 
 #include "chart/ChartNumberFormatter.h"
 
-#include <utility>
-
-namespace {
-template <typename T>
-void assign(T& field, T value, ChartElement& element) {
-  field = std::move(value);
-  element.setNeedsDisplay();
-}
-}  // namespace
-
-void ChartAxis::setTitle(const QString& v) { assign(m_title, v, *this); }
-void ChartAxis::setTitleOffset(double v) { assign(m_titleOffset, v, *this); }
-void ChartAxis::setTitleLocation(std::optional<double> v) { assign(m_titleLocation, v, *this); }
-void ChartAxis::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleTextStyle, v, *this); }
-void ChartAxis::setLabelOffset(double v) { assign(m_labelOffset, v, *this); }
-void ChartAxis::setLabelTextStyle(const ChartTextStyle& v) { assign(m_labelTextStyle, v, *this); }
+void ChartAxis::setTitle(const QString& v) { assign(m_title, v); }
+void ChartAxis::setTitleOffset(double v) { assign(m_titleOffset, v); }
+void ChartAxis::setTitleLocation(std::optional<double> v) { assign(m_titleLocation, v); }
+void ChartAxis::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleTextStyle, v); }
+void ChartAxis::setLabelOffset(double v) { assign(m_labelOffset, v); }
+void ChartAxis::setLabelTextStyle(const ChartTextStyle& v) { assign(m_labelTextStyle, v); }
 void ChartAxis::setLabelFormatter(std::shared_ptr<const ChartLabelFormatter> v) {
-  assign(m_labelFormatter, std::move(v), *this);
+  assign(m_labelFormatter, std::move(v));
 }
-void ChartAxis::setLabelingPolicy(ChartLabelingPolicy v) { assign(m_labelingPolicy, v, *this); }
-void ChartAxis::setMajorIntervalLength(double v) { assign(m_majorIntervalLength, v, *this); }
-void ChartAxis::setMinorTicksPerInterval(int v) { assign(m_minorTicksPerInterval, v, *this); }
+void ChartAxis::setLabelingPolicy(ChartLabelingPolicy v) { assign(m_labelingPolicy, v); }
+void ChartAxis::setMajorIntervalLength(double v) { assign(m_majorIntervalLength, v); }
+void ChartAxis::setMinorTicksPerInterval(int v) { assign(m_minorTicksPerInterval, v); }
 void ChartAxis::setAxisLineStyle(const std::optional<ChartLineStyle>& v) {
-  assign(m_axisLineStyle, v, *this);
+  assign(m_axisLineStyle, v);
 }
 void ChartAxis::setMajorTickLineStyle(const std::optional<ChartLineStyle>& v) {
-  assign(m_majorTickLineStyle, v, *this);
+  assign(m_majorTickLineStyle, v);
 }
 void ChartAxis::setMinorTickLineStyle(const std::optional<ChartLineStyle>& v) {
-  assign(m_minorTickLineStyle, v, *this);
+  assign(m_minorTickLineStyle, v);
 }
-void ChartAxis::setMajorTickLength(double v) { assign(m_majorTickLength, v, *this); }
-void ChartAxis::setMinorTickLength(double v) { assign(m_minorTickLength, v, *this); }
+void ChartAxis::setMajorTickLength(double v) { assign(m_majorTickLength, v); }
+void ChartAxis::setMinorTickLength(double v) { assign(m_minorTickLength, v); }
 void ChartAxis::setMajorGridLineStyle(const std::optional<ChartLineStyle>& v) {
-  assign(m_majorGridLineStyle, v, *this);
+  assign(m_majorGridLineStyle, v);
 }
 
 ChartTicks ChartAxis::ticks(const ChartRange& range) const {

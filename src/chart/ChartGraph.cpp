@@ -62,30 +62,14 @@ void ChartGraph::applyPlainWhiteTheme() {
 }
 
 void ChartGraph::setBounds(const QRectF& frame) {
-  m_size = QSizeF(std::max(0.0, frame.width()), std::max(0.0, frame.height()));
-  setNeedsDisplay();
+  assign(m_size, QSizeF(std::max(0.0, frame.width()), std::max(0.0, frame.height())));
 }
 
-void ChartGraph::setPadding(const ChartPadding& v) {
-  m_padding = v;
-  setNeedsDisplay();
-}
-void ChartGraph::setFill(const std::optional<ChartColor>& v) {
-  m_fill = v;
-  setNeedsDisplay();
-}
-void ChartGraph::setTitle(const QString& v) {
-  m_title = v;
-  setNeedsDisplay();
-}
-void ChartGraph::setTitleTextStyle(const ChartTextStyle& v) {
-  m_titleTextStyle = v;
-  setNeedsDisplay();
-}
-void ChartGraph::setTitleDisplacement(QPointF v) {
-  m_titleDisplacement = v;
-  setNeedsDisplay();
-}
+void ChartGraph::setPadding(const ChartPadding& v) { assign(m_padding, v); }
+void ChartGraph::setFill(const std::optional<ChartColor>& v) { assign(m_fill, v); }
+void ChartGraph::setTitle(const QString& v) { assign(m_title, v); }
+void ChartGraph::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleTextStyle, v); }
+void ChartGraph::setTitleDisplacement(QPointF v) { assign(m_titleDisplacement, v); }
 
 void ChartGraph::addPlot(const std::shared_ptr<ChartScatterPlot>& plot) {
   if (!plot || m_plots.contains(plot)) return;
@@ -114,14 +98,8 @@ void ChartGraph::setLegend(const std::shared_ptr<ChartLegend>& legend) {
   m_press = Press::None;
   setNeedsDisplay();
 }
-void ChartGraph::setLegendAnchor(qint64 v) {
-  m_legendAnchor = v;
-  setNeedsDisplay();
-}
-void ChartGraph::setLegendDisplacement(QPointF v) {
-  m_legendDisplacement = v;
-  setNeedsDisplay();
-}
+void ChartGraph::setLegendAnchor(qint64 v) { assign(m_legendAnchor, v); }
+void ChartGraph::setLegendDisplacement(QPointF v) { assign(m_legendDisplacement, v); }
 
 ChartGraphLayout ChartGraph::layout(QSizeF size) const {
   ChartGraphLayout out;

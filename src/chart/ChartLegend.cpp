@@ -6,46 +6,18 @@
 
 #include <algorithm>
 
-void ChartLegend::setTextStyle(const ChartTextStyle& v) {
-  m_textStyle = v;
-  setNeedsDisplay();
-}
+void ChartLegend::setTextStyle(const ChartTextStyle& v) { assign(m_textStyle, v); }
 void ChartLegend::setBorderLineStyle(const std::optional<ChartLineStyle>& v) {
-  m_borderLineStyle = v;
-  setNeedsDisplay();
+  assign(m_borderLineStyle, v);
 }
-void ChartLegend::setFill(const std::optional<ChartColor>& v) {
-  m_fill = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setCornerRadius(double v) {
-  m_cornerRadius = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setNumberOfRows(int v) {
-  m_numberOfRows = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setSwatchSize(QSizeF v) {
-  m_swatchSize = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setRowMargin(double v) {
-  m_rowMargin = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setColumnMargin(double v) {
-  m_columnMargin = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setPadding(const ChartPadding& v) {
-  m_padding = v;
-  setNeedsDisplay();
-}
-void ChartLegend::setTitleOffset(double v) {
-  m_titleOffset = v;
-  setNeedsDisplay();
-}
+void ChartLegend::setFill(const std::optional<ChartColor>& v) { assign(m_fill, v); }
+void ChartLegend::setCornerRadius(double v) { assign(m_cornerRadius, v); }
+void ChartLegend::setNumberOfRows(int v) { assign(m_numberOfRows, v); }
+void ChartLegend::setSwatchSize(QSizeF v) { assign(m_swatchSize, v); }
+void ChartLegend::setRowMargin(double v) { assign(m_rowMargin, v); }
+void ChartLegend::setColumnMargin(double v) { assign(m_columnMargin, v); }
+void ChartLegend::setPadding(const ChartPadding& v) { assign(m_padding, v); }
+void ChartLegend::setTitleOffset(double v) { assign(m_titleOffset, v); }
 
 ChartLegendLayout ChartLegend::layout() const {
   ChartLegendLayout out;

@@ -6,10 +6,7 @@ ChartPlotArea::~ChartPlotArea() {
   for (const auto& a : m_annotations) a->setOwner(nullptr);
 }
 
-void ChartPlotArea::setFill(const std::optional<ChartColor>& v) {
-  m_fill = v;
-  setNeedsDisplay();
-}
+void ChartPlotArea::setFill(const std::optional<ChartColor>& v) { assign(m_fill, v); }
 
 void ChartPlotArea::addAnnotation(const std::shared_ptr<ChartAnnotation>& annotation) {
   if (!annotation || m_annotations.contains(annotation)) return;

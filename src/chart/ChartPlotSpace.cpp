@@ -5,15 +5,9 @@
 
 #include <cmath>
 
-void ChartPlotSpace::setXRange(const ChartRange& range) {
-  m_xRange = range;
-  setNeedsDisplay();
-}
+void ChartPlotSpace::setXRange(const ChartRange& range) { assign(m_xRange, range); }
 
-void ChartPlotSpace::setYRange(const ChartRange& range) {
-  m_yRange = range;
-  setNeedsDisplay();
-}
+void ChartPlotSpace::setYRange(const ChartRange& range) { assign(m_yRange, range); }
 
 ChartScaleMap ChartPlotSpace::xScaleMap() const {
   return xScaleMap(m_graph.plotAreaRect().width());

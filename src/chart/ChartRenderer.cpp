@@ -87,8 +87,15 @@ void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartRange& range) {
   axis.grid()->setSubGridVisible(false);
 }
 
+bool finite(const QRectF& r) {
+  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+         std::isfinite(r.height());
+}
+
+// Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
 void drawText(QPainter& painter, const QRectF& rect, const QString& text,
               const ChartTextStyle& style, Qt::Alignment vertical = Qt::AlignTop) {
+  if (!finite(rect)) return;
   painter.setFont(style.font());
   painter.setPen(style.color.toQColor());
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
@@ -203,7 +210,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
         flip(annotation->frameInPlotArea(xMap, yMap).translated(layout.plotArea.topLeft()));
     if (const auto* text = std::get_if<ChartTextLayer>(&annotation->content())) {
       drawText(painter, box, text->text, text->textStyle);
-    } else {
+    } else if (finite(box)) {
       const auto& layer = std::get<ChartBorderedLayer>(annotation->content());
       if (layer.fill) painter.fillRect(box, layer.fill->toQColor());
       if (layer.borderLineStyle) {
@@ -236,12 +243,14 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
         QPointF(layout.plotArea.x() - yAxis.titleOffset() - text.height() / 2,
                 layout.plotArea.y() +
                     yMap.transform(yAxis.titleLocation().value_or(space.yRange().midPoint()))));
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(-90);
-    drawText(painter, QRectF(-text.width() / 2, -text.height() / 2, text.width(), text.height()),
-             yAxis.title(), yAxis.titleTextStyle());
-    painter.restore();
+    if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {
+      painter.save();
+      painter.translate(centre);
+      painter.rotate(-90);
+      drawText(painter, QRectF(-text.width() / 2, -text.height() / 2, text.width(), text.height()),
+               yAxis.title(), yAxis.titleTextStyle());
+      painter.restore();
+    }
   }
   if (!layout.title.isEmpty()) {
     drawText(painter, flip(layout.title), graph.title(), graph.titleTextStyle());

@@ -6,24 +6,16 @@
 #include <cmath>
 #include <limits>
 
-void ChartScatterPlot::setTitle(const QString& v) {
-  m_title = v;
-  setNeedsDisplay();
-}
+void ChartScatterPlot::setTitle(const QString& v) { assign(m_title, v); }
 
 void ChartScatterPlot::setDataLineStyle(const std::optional<ChartLineStyle>& v) {
-  m_dataLineStyle = v;
-  setNeedsDisplay();
+  assign(m_dataLineStyle, v);
 }
 
-void ChartScatterPlot::setInterpolation(ChartScatterInterpolation v) {
-  m_interpolation = v;
-  setNeedsDisplay();
-}
+void ChartScatterPlot::setInterpolation(ChartScatterInterpolation v) { assign(m_interpolation, v); }
 
 void ChartScatterPlot::setPlotSymbol(const std::optional<ChartPlotSymbol>& v) {
-  m_plotSymbol = v;
-  setNeedsDisplay();
+  assign(m_plotSymbol, v);
 }
 
 void ChartScatterPlot::setDataSource(ChartScatterDataSource* v) {
@@ -31,10 +23,7 @@ void ChartScatterPlot::setDataSource(ChartScatterDataSource* v) {
   reloadData();
 }
 
-void ChartScatterPlot::setHidden(bool v) {
-  m_hidden = v;
-  setNeedsDisplay();
-}
+void ChartScatterPlot::setHidden(bool v) { assign(m_hidden, v); }
 
 void ChartScatterPlot::reloadData() {
   m_records.reset();

@@ -313,6 +313,11 @@ TEST(GraphRender, PdfPngAndPrintShareThePath) {
 TEST(GraphRender, DegenerateRangesStayDrawable) {
   Fixture f;
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  f.graph.xAxis().setTitle("x");
+  f.graph.yAxis().setTitle("y");
+  f.graph.yAxis().setTitleLocation(nan);
+  ChartTextLayer text{"label", {}};
+  f.graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(QPointF(nan, 1e300), text));
   for (const ChartRange r : {ChartRange{5, 0}, ChartRange{nan, nan}, ChartRange{3.4e38, -6.8e38}}) {
     f.graph.defaultPlotSpace().setXRange(r);
     f.graph.defaultPlotSpace().setYRange(r);
