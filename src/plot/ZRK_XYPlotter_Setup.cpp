@@ -23,6 +23,25 @@ std::shared_ptr<ChartNumberFormatter> numberFormatter(double fewest, double most
   return formatter;
 }
 
+// Both axes share the grid, line and text styles; the rest is the axis's own.
+void setUpAxis(ChartAxis& axis, const QString& title, double titleOffset, double titleLocation,
+               std::shared_ptr<const ChartLabelFormatter> formatter, int minorTicks,
+               double majorInterval) {
+  axis.setTitle(title);
+  axis.setTitleOffset(titleOffset);
+  axis.setTitleLocation(titleLocation);
+  axis.setTitleTextStyle(centred(QStringLiteral("Helvetica-Bold"), 16));
+  axis.setLabelOffset(5);
+  axis.setLabelTextStyle(centred(QStringLiteral("Courier-Bold"), 14));
+  axis.setLabelFormatter(std::move(formatter));
+  axis.setMinorTicksPerInterval(minorTicks);
+  axis.setMajorIntervalLength(majorInterval);
+  axis.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
+  axis.setMajorGridLineStyle(
+      ChartLineStyle{1.0, ChartColor::blackColor().colorWithAlphaComponent(0.5)});
+  axis.setAxisLineStyle(ChartLineStyle{2.0, ChartColor::blackColor()});
+}
+
 }  // namespace
 
 void ZRK_XYPlotter::setupGraph() {
@@ -50,41 +69,16 @@ void ZRK_XYPlotter::setupAxes() {
   space.setDelegate(this);
   space.setAllowsUserInteraction(true);
 
-  const ChartLineStyle gridLine{1.0, ChartColor::blackColor().colorWithAlphaComponent(0.5)};
-  const ChartLineStyle axisLine{2.0, ChartColor::blackColor()};
-  const ChartTextStyle titleText = centred(QStringLiteral("Helvetica-Bold"), 16);
-  const ChartTextStyle labelText = centred(QStringLiteral("Courier-Bold"), 14);
-
-  ChartAxis& x = graph->xAxis();
-  x.setTitle(m_headers.xAxisTitle());
-  x.setTitleOffset(65);
-  x.setTitleLocation((minimumValueForXAxis + maximumValueForXAxis) / 2);
-  x.setTitleTextStyle(titleText);
-  x.setLabelOffset(5);
-  x.setLabelTextStyle(labelText);
+  std::shared_ptr<const ChartLabelFormatter> xLabels;
   if (m_headers.xValueType() == 0)
-    x.setLabelFormatter(xAxisTimeFormatter());
+    xLabels = xAxisTimeFormatter();
   else
-    x.setLabelFormatter(numberFormatter(minimumDecimalsForX, maximumDecimalsForX));
-  x.setMinorTicksPerInterval(5);
-  x.setMajorIntervalLength(majorIntervalLengthForX);
-  x.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
-  x.setMajorGridLineStyle(gridLine);
-  x.setAxisLineStyle(axisLine);
-
-  ChartAxis& y = graph->yAxis();
-  y.setTitle(m_headers.yAxisTitle());
-  y.setTitleOffset(80);
-  y.setTitleLocation((minimumValueForYAxis + maximumValueForYAxis) / 2);
-  y.setTitleTextStyle(titleText);
-  y.setLabelOffset(5);
-  y.setLabelTextStyle(labelText);
-  y.setLabelFormatter(numberFormatter(minimumDecimalsForY, maximumDecimalsForY));
-  y.setMinorTicksPerInterval(1);
-  y.setMajorIntervalLength(majorIntervalLengthForY);
-  y.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
-  y.setMajorGridLineStyle(gridLine);
-  y.setAxisLineStyle(axisLine);
+    xLabels = numberFormatter(minimumDecimalsForX, maximumDecimalsForX);
+  setUpAxis(graph->xAxis(), m_headers.xAxisTitle(), 65,
+            (minimumValueForXAxis + maximumValueForXAxis) / 2, xLabels, 5, majorIntervalLengthForX);
+  setUpAxis(graph->yAxis(), m_headers.yAxisTitle(), 80,
+            (minimumValueForYAxis + maximumValueForYAxis) / 2,
+            numberFormatter(minimumDecimalsForY, maximumDecimalsForY), 1, majorIntervalLengthForY);
 }
 
 void ZRK_XYPlotter::setupScatterPlots() {
