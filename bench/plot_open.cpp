@@ -7,7 +7,8 @@
 //
 // Each pass runs in a child process of its own, so each peak resident size is that pass's alone.
 // "plot ms" is reading to loaded points (the ratio's numerator); "render ms" is the chart's first
-// drawing into an image of a window's size, after the set-up; the plot's peak includes both.
+// drawing into an image of a window's size, after the set-up, and "with render" the ratio of both
+// to the plain pass; the plot's peak includes both.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -238,8 +239,9 @@ int main(int argc, char** argv) {
   QTemporaryDir temporary;
   const QString folder = args.size() > 1 ? args.at(1) : temporary.path();
   std::printf("Recording plot opening against a plain C++ pass (best of several runs)\n");
-  std::printf("%9s %8s %12s %9s %7s %10s %12s %12s %10s\n", "lines", "file MB", "baseline ms",
-              "plot ms", "ratio", "render ms", "base peak MB", "plot peak MB", "peak/file");
+  std::printf("%9s %8s %12s %9s %7s %10s %13s %12s %12s %10s\n", "lines", "file MB", "baseline ms",
+              "plot ms", "ratio", "render ms", "with render", "base peak MB", "plot peak MB",
+              "peak/file");
   for (const long lines : {100000L, 1000000L}) {
     const QString path = QDir(folder).filePath(QStringLiteral("plot_open_%1.txt").arg(lines));
     if (!writeRecording(path, lines)) {
@@ -250,8 +252,9 @@ int main(int argc, char** argv) {
     const int runs = lines > 100000 ? 3 : 5;
     const Figures base = runChild(app.applicationFilePath(), "--baseline", path, runs);
     const Figures plot = runChild(app.applicationFilePath(), "--plot", path, runs);
-    std::printf("%9ld %8.1f %12.1f %9.1f %7.2f %10.1f %12.1f %12.1f %10.2f\n", lines, fileMB,
-                base.ms, plot.ms, plot.ms / base.ms, plot.renderMs, base.peakMB, plot.peakMB,
+    std::printf("%9ld %8.1f %12.1f %9.1f %7.2f %10.1f %13.2f %12.1f %12.1f %10.2f\n", lines, fileMB,
+                base.ms, plot.ms, plot.ms / base.ms, plot.renderMs,
+                (plot.ms + plot.renderMs) / base.ms, base.peakMB, plot.peakMB,
                 plot.peakMB / fileMB);
     QFile::remove(path);
   }

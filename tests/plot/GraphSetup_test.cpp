@@ -4,6 +4,7 @@
 
 #include "ZoneAndLocale.h"
 #include "chart/ChartGraph.h"
+#include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartNumberFormatter.h"
 #include "chart/ChartScatterPlot.h"
@@ -33,6 +34,7 @@ class Plotter : public ZRK_XYPlotter {
     setupLegend();
   }
   ChartGraph& chart() { return *graph; }
+  void showIn(ChartHostingView* view) { graphView = view; }
   QList<double> dataLimits() const {
     return {minimumValueForXData, maximumValueForXData, minimumValueForYData, maximumValueForYData};
   }
@@ -70,6 +72,7 @@ TEST_F(GraphSetup, NothingLoaded) {
   EXPECT_EQ(graph.title(), plotter.plotTitle());
   EXPECT_TRUE(graph.allPlots().isEmpty());
   EXPECT_EQ(plotter.yTitleCalls, 0);
+  EXPECT_EQ(graph.fill(), ChartColor::whiteColor());
   EXPECT_EQ(graph.plotAreaFrame().fill(), ChartColor::whiteColor());
   // The theme's axes stay.
   EXPECT_EQ(graph.xAxis().majorIntervalLength(), 0.5);
@@ -77,6 +80,15 @@ TEST_F(GraphSetup, NothingLoaded) {
   EXPECT_TRUE(graph.xAxis().title().isEmpty());
   ASSERT_TRUE(graph.legend());  // the legend follows showLegend alone
   EXPECT_TRUE(graph.legend()->plots().isEmpty());
+}
+
+TEST_F(GraphSetup, HostedByTheViewWithAnArrowCursor) {
+  ChartHostingView view;
+  Plotter plotter(headers(1, 1));
+  plotter.showIn(&view);
+  plotter.setupGraph();
+  EXPECT_EQ(view.hostedGraph().get(), &plotter.chart());
+  EXPECT_EQ(view.openHandCursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(GraphSetup, GraphAndAxisConstants) {
