@@ -1,5 +1,7 @@
 #include "plot/RecordingPlotReader.h"
 
+#include <QFileInfo>
+
 #include "ext/Files.h"
 #include "ext/Records.h"
 #include "ext/Text.h"
@@ -24,15 +26,18 @@ void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QStringLis
 
 RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   RecordingPlotData data;
-  RecordingText text =
-      file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
+  // Only a regular file is read: a pipe or a device chosen in the open panel could block or
+  // never end.
+  const bool regular = file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
+  RecordingText text = regular ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
 
   const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), QString());
   if (!tag.isEmpty()) {
     separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
     text.removeSeparatorTag();
   } else {
-    data.recordSeparator = KTStrLib::lineEndingOfFileSystemItem(file);
+    data.recordSeparator =
+        regular ? KTStrLib::lineEndingOfFileSystemItem(file) : QStringLiteral("\n");
     data.fieldSeparator = QStringLiteral("\t");
   }
 

@@ -1,5 +1,7 @@
 #include "plot/RecordingPlotReader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
@@ -78,6 +80,15 @@ TEST(RecordingPlotReaderTest, MissingOrEmptyFilesAreNotPlottable) {
   empty.close();
   EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile(empty.fileName())).plottable);
   EXPECT_FALSE(RecordingPlotReader::read(QUrl()).plottable);
+}
+
+TEST(RecordingPlotReaderTest, APipeIsNotReadAndNotPlottable) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe.xls");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  // Opening the pipe for reading would wait for a writer that never comes.
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile(fifo)).plottable);
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile("/dev/null")).plottable);
 }
 
 TEST(RecordingPlotReaderTest, RejoinsOnlyTheSurplusLeadingFields) {

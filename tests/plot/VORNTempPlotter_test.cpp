@@ -104,6 +104,20 @@ TEST_F(VORNTempPlotterTest, ADeviceNameWithAColonIsCutAtIt) {
   plot->closePlot();
 }
 
+TEST_F(VORNTempPlotterTest, OnlyARecordingPlotRetitlesItsYAxis) {
+  const auto plot = open("defaults.xls");
+  ChartAxis& y = plot->chartGraph()->yAxis();
+  EXPECT_EQ(plot->plotYAxisTitle(), "Temperature (Deg C, F), Rel. Humidity (%)");
+  y.setTitle("Kept");
+  plot->setPlotType(0);
+  plot->SetYAxisTitle();
+  EXPECT_EQ(y.title(), "Kept");
+  plot->setPlotType(3);
+  plot->SetYAxisTitle();
+  EXPECT_EQ(y.title(), "Temperature (Deg C, F), Rel. Humidity (%)");
+  plot->closePlot();
+}
+
 TEST_F(VORNTempPlotterTest, DataFileOfARecordingPlot) {
   QTemporaryDir dir;
   const auto plot = open("notag_crlf.xls");
