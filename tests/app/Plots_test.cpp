@@ -126,6 +126,14 @@ TEST_F(Plots, CloseWindowClosesTheKeyPlotAndResetsTheItems) {
   EXPECT_TRUE(waitFor([&] { return plot.isNull(); }));
 }
 
+TEST_F(Plots, TheCloseShortcutClosesTheKeyPlotWindow) {
+  controller->PlotCurrentFile(nullptr);
+  DelegatingWindow* window = plotWindow("VORN Plot - 1");
+  ASSERT_TRUE(becameKey(window));
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(controller->plots.empty());
+}
+
 TEST_F(Plots, ClosingOnePlotLetsAnotherNameItselfWhenItBecomesKey) {
   controller->PlotCurrentFile(nullptr);
   controller->PlotCurrentFile(nullptr);
