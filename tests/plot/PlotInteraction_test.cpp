@@ -182,6 +182,20 @@ TEST_F(PlotInteraction, LegendClicksHideAndShowSeriesAndRetitleTheYAxis) {
   EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg F)");
 }
 
+TEST_F(PlotInteraction, AClickOnALegendEntryTogglesItsSeriesAndStartsNoZoomBox) {
+  const std::optional<QRectF> legendFrame = graph().layout().legendFrame;
+  ASSERT_TRUE(legendFrame);
+  const QRectF entry = graph().legend()->layout().entries.at(1);  // TempF
+  const QPoint at = toView(legendFrame->topLeft() + entry.center());
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(plot->zoomAnnotation());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(series(1)->isHidden());
+  EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg C, F), Rel. Humidity (%)");
+  QTest::mouseClick(view, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(series(1)->isHidden());
+}
+
 TEST(PlotWithoutData, AnUnplottableFileDrawsAnEmptyChartAndZoomsOut) {
   auto plot = VORNTempPlotter::initWithDataFile(
       QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/all_off.xls")), "VORN Plot - 2");
