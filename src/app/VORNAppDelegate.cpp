@@ -14,6 +14,9 @@
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "platform/loop/Timer.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/window/DelegatingWindow.h"
+#include "plot/ZRK_XYPlotter.h"
 #include "ui_MainWindow.h"
 #include "ui_MiniWindow.h"
 
@@ -30,10 +33,18 @@ VORNAppDelegate::~VORNAppDelegate() {
   disconnect(this, &VORNAppDelegate::valueChanged, nullptr, nullptr);
   m_exchange.reset();
   if (m_miniWindow) m_miniWindow->removeEventFilter(this);
+  NotificationCenter::defaultCenter().removeObserver(this);
+  if (auto* mainWindow = qobject_cast<DelegatingWindow*>(m_window.get()))
+    mainWindow->setDelegate(nullptr);
+  // Open plot windows go first; their closing must not reach the controller.
+  m_closingPlots.clear();
+  plots.clear();
 }
 
 void VORNAppDelegate::loadInterface() {
-  m_window = std::make_unique<QMainWindow>();
+  auto mainWindow = std::make_unique<DelegatingWindow>();
+  mainWindow->setDelegate(this);
+  m_window = std::move(mainWindow);
   m_mainUi = std::make_unique<Ui::MainWindow>();
   m_mainUi->setupUi(m_window.get());
   window = m_window.get();

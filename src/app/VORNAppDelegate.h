@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "platform/window/WindowDelegate.h"
 
 #include "app/VORNData.h"
 
@@ -20,6 +23,8 @@ class QLineEdit;
 class QMainWindow;
 class QPushButton;
 class QRadioButton;
+class QUrl;
+struct Notification;
 class QWidget;
 class SensorExchange;
 class Timer;
@@ -33,7 +38,7 @@ class MiniWindow;
 
 // The application controller. Its operations are split over several source files by concern; each
 // concern declares its members in its own section below.
-class VORNAppDelegate : public QObject {
+class VORNAppDelegate : public QObject, public WindowDelegate {
   Q_OBJECT
 
  public:
@@ -201,10 +206,31 @@ class VORNAppDelegate : public QObject {
   void applicationWillTerminate();
 
   // Plot commands.
+
+  // Plots the recording file while recording runs.
   void PlotCurrentFile(QObject* sender = nullptr);
+  // Plots a file chosen in an open panel.
   void PlotPreviousFile(QObject* sender = nullptr);
+  // Asks the key window to close as its close button would.
   void CloseWindow(QObject* sender = nullptr);
+  // Exports the key plot window's chart as a PNG file chosen in a save panel.
   void exportPlotToPNG(QObject* sender = nullptr);
+  // Closes the plot stored under the identifier; NO when there is none.
+  bool ClosePlot(const QString& identifier);
+  // Titles and enables the close-plot and export-plot items after the window (none: plain).
+  void adjustWindowMenus(QWidget* w);
+  // Whether some plot in the table has the window.
+  bool windowIsPlot(QWidget* w) const;
+  // The plot in the table that has the window, or none.
+  ZRK_XYPlotter* plotFromWindow(QWidget* w) const;
+  // The window's title; "" for none.
+  QString windowName(QWidget* w) const;
+  // Observers of the plot windows' notifications.
+  void plotWindowMadeKey(const Notification& notification);
+  void plotWindowResignedKey(const Notification& notification);
+  void plotWasClosed(const Notification& notification);
+  // The main window became key: the items go back to their plain titles.
+  void windowDidBecomeKey(QWidget* w) override;
 
   // Device discovery and exchanges; the exchange itself is the SensorExchange.
 
@@ -322,6 +348,18 @@ class VORNAppDelegate : public QObject {
  private:
   void loadInterface();
   void connectCommands();
+  // The plot commands' shared steps: a new plot of the file, put in the table.
+  void openPlot(const QUrl& location);
+  // "VORN Plot - n" with the first n from the table's size plus one that is not taken.
+  QString nextPlotIdentifier() const;
+  // The close-plot and export-plot items in the plot window's own menu.
+  void addPlotMenus(ZRK_XYPlotter& plot);
+  // Start-up: observers of the three plot-window notifications.
+  void registerPlotObservers();
+  // Termination: every open plot closed.
+  void closeAllPlots();
+  // Plots removed from the table whose close has not returned yet.
+  std::vector<std::shared_ptr<ZRK_XYPlotter>> m_closingPlots;
   void assignInterval(qint64& field, qint64 value, const char* key);
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();

@@ -20,6 +20,9 @@
 #include "plot/ZRK_XYPlotHeaders.h"
 
 class ChartAnnotation;
+class DelegatingWindow;
+class QUrl;
+class QWidget;
 class ChartGraph;
 class RecordSpanReader;
 
@@ -163,4 +166,70 @@ class ZRK_XYPlotter : public QObject,
   void beginLoading(const QStringList& firstRecord);
   void loadRecord(const QStringList& record);
   void deriveAxes();
+
+  // Window life (ZRK_XYPlotter_Window.cpp).
+ public:
+  // The notifications of the default centre; the closed one carries the plot identifier, the
+  // others the window.
+  static const QString kPlotWindowMadeKey;
+  static const QString kPlotWindowResignedKey;
+  static const QString kPlotWindowClosed;
+  // The plot window, loaded from the interface file "ZRKTempPlotter" at the first ask; the
+  // controller is its delegate.
+  DelegatingWindow* window();
+  // The chart (none before the set-up), for inspection.
+  const std::shared_ptr<ChartGraph>& chartGraph() const { return graph; }
+  // The interface file has been loaded: no points, no zoom box, no drag.
+  void awakeFromNib();
+  void windowDidLoad();
+  // Makes the content view first responder, then posts kPlotWindowMadeKey with the window.
+  void windowDidBecomeKey(QWidget* window);
+  void windowDidResignKey(QWidget* window);
+  // NO for any window but its own; else tears the chart down and posts kPlotWindowClosed.
+  bool windowShouldClose(QWidget* window);
+  // Removes the value label, the points and the hosting view; safe to repeat.
+  void killGraph();
+  // Tears the chart down, closes the window without asking, then posts kPlotWindowClosed.
+  void closePlot();
+  // Zoom, value labels and legend toggling (ZRK_XYPlotter_Zoom.cpp). The pointer callbacks always
+  // answer that the chart must not drag its ranges itself.
+  // A press inside the plot area starts the zoom box.
+  bool shouldHandlePointingDeviceDownEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                           QPointF point) override;
+  // The zoom box follows the pointer, clamped to the plot area.
+  bool shouldHandlePointingDeviceDraggedEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                              QPointF point) override;
+  // Zooms to the box (one click) or out (a double click inside the plot area); the box goes.
+  bool shouldHandlePointingDeviceUpEvent(ChartPlotSpace& space, const ChartPointerEvent& event,
+                                         QPointF point) override;
+  // Not connected: wheel scrolling is the chart's own.
+  bool scrollWheel() const { return false; }
+  // Zooms to the rectangle between dragStart and dragEnd, unless it is too small.
+  void PlotZoomIn();
+  // Removes the value label and zooms out to the data limits.
+  void PlotZoomOut();
+
+  // Printing and export (ZRK_XYPlotter_Output.cpp). None reports a failure.
+  // Prints the chart through the print panel with the shared print settings.
+  void printPlot();
+  // Asks for a PDF file and writes the chart there.
+  void exportToPDF(QObject* sender);
+  // Asks for a PNG file and writes the chart there (exportToPNGFile).
+  void exportToPNG(QObject* sender);
+  // Writes the chart at its current size as a PNG image.
+  void exportToPNGFile(const QUrl& location);
+  // Writes the loaded points of every series as tab-separated Mac OS Roman text, atomically.
+  void exportToDataFile(const QUrl& location);
+  // Asks for a text file and writes the data file there (exportToDataFile).
+  void exportData(QObject* sender);
+
+ private:
+  struct WindowParts;
+  class WindowDelegateAdapter;
+  void loadWindow();
+  // The axes, ranges, title and label formatters for these limits.
+  void applyLimits(double xMin, double xMax, double yMin, double yMax);
+  void removeValueLabel();
+  // Deleted by a function of the window's own source, where its parts are complete types.
+  std::unique_ptr<WindowParts, void (*)(WindowParts*)> m_windowParts{nullptr, nullptr};
 };
