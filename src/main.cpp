@@ -1,19 +1,14 @@
-#include <sys/signalfd.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
 #include "app/VORNAppDelegate.h"
 #include "app/VORNPrefs.h"
-#include "platform/loop/RunLoop.h"
+#include "platform/loop/TerminationSignals.h"
 #include "platform/text/UserLocale.h"
 
 #ifdef VORN_SIMULATED
@@ -22,50 +17,13 @@
 
 namespace {
 
-// The signals that end the application the way its Quit command does, so the preferences are
-// saved: a logout or `kill` (TERM), Ctrl+C (INT), a closed terminal (HUP).
-sigset_t terminationSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGHUP);
-  return set;
-}
-
-// Turns the termination signals into a quit of the event loop. The signals are blocked before any
-// thread starts, so only the signalfd sees them.
-void quitOnTerminationSignals(QCoreApplication& app) {
-  const sigset_t set = terminationSignals();
-  const int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd < 0) {
-    // Without the descriptor the default actions must stay, or the signals would be lost.
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    return;
-  }
-  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
-    signalfd_siginfo info;
-    while (read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
-    }
-    // After a quit every nested loop returns at once, so a reading caught in its wait would spin
-    // through it without the sensor's answers and reset the sensor: the quit waits for the top
-    // level of the loop. An open alert or panel is answered as cancelled rather than left to wait
-    // for a person who is logging out.
-    RunLoop::main().deliver(RunLoop::SourceKind::Command, [] { QCoreApplication::quit(); });
-    if (RunLoop::main().isModal()) {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
-    }
-  });
-}
-
 #ifdef VORN_SIMULATED
 struct SimulationOptions {
   uint16_t rawTemperature = 6500;
   uint16_t rawHumidity = 1500;
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
+  double startupDelay = VORNAppDelegate::kStartupDelaySeconds;
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and
@@ -83,7 +41,9 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   const QCommandLineOption rhRaw("rh-raw", "Raw humidity answer (0-65535).", "N", "1500");
   const QCommandLineOption plugAt("plug-at", "Plug the sensor in after SECONDS.", "SECONDS", "0");
   const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
-  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt});
+  const QCommandLineOption startupDelay("startup-delay", "Start-up delay in SECONDS (4).",
+                                        "SECONDS", "4");
+  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt, startupDelay});
 
   const bool parsed = parser.parse(arguments);
   if (parsed && parser.isSet(help)) {
@@ -128,6 +88,7 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return 2;
   if (!seconds(plugAt, options.plugAt)) return 2;
   if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return 2;
+  if (!seconds(startupDelay, options.startupDelay)) return 2;
   return std::nullopt;
 }
 
@@ -152,14 +113,14 @@ void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& op
     });
   }
   controller.setHidBackend(std::move(sensor));
+  controller.setStartupDelay(options.startupDelay);
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const sigset_t blocked = terminationSignals();
-  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+  TerminationSignals::block();
 
 #ifdef VORN_SIMULATED
   SimulationOptions options;
@@ -179,7 +140,7 @@ int main(int argc, char** argv) {
   scheduleSimulation(controller, options);
 #endif
 
-  quitOnTerminationSignals(app);
+  TerminationSignals termination([] { QCoreApplication::quit(); });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
                    &VORNAppDelegate::applicationWillTerminate);
   // The session may end the process without a quit; the preferences are saved before.

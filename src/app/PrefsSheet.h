@@ -30,8 +30,11 @@ class PrefsSheet : public QDialog {
   void bind(VORNPrefs& copy, VORNAppDelegate& controller);
   // Shows every bound property again, dropping edits that did not end.
   void refreshAll();
-  // Ends editing: a pending edit of a bound text field reaches its property.
-  void endEditing();
+  // Ends editing: a pending edit of a bound text field reaches its property. Answers false when a
+  // field refused a text since the last time it was asked.
+  bool endEditing();
+  // The field refused the text last typed into it and says why in its tooltip and a red frame.
+  static bool isRefused(const QLineEdit* field);
 
   // The text a limit field shows for a value.
   static QString limitText(double value);
@@ -42,11 +45,16 @@ class PrefsSheet : public QDialog {
  private:
   void refresh(const QString& key);
   void refreshInterval(const QString& key);
-  // Writes a bound text field's edit to its property; a limit that is empty or that its validator
-  // refuses keeps the value it had, an emptied interval field takes the controller's nil answer.
+  // Writes a bound text field's edit to its property. A text that is not a number as a whole is
+  // refused: the field shows the value it keeps and says why. An emptied limit keeps its value, an
+  // emptied interval field takes the controller's nil answer.
   void commit(QLineEdit* field);
+  void refuse(QLineEdit* field, const QString& reason);
+  void clearRefusal(QLineEdit* field);
 
   std::unique_ptr<Ui::PrefsSheet> m_ui;
   QPointer<VORNPrefs> m_copy;
   QPointer<VORNAppDelegate> m_controller;
+  // A field refused a text, and no commit has stopped to show it yet.
+  bool m_refusalUnseen = false;
 };

@@ -18,8 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcScripting, "vorn.scripting")
 
-constexpr double kShortestReadInterval = 5.0;
-
 AEDescriptor answer(bool value) { return AEDescriptor::descriptorWithBoolean(value); }
 
 void add(AEDescriptor& record, const char (&keyword)[5], const AEDescriptor& item) {
@@ -82,9 +80,9 @@ AEDescriptor VORNSetInterval(VORNAppDelegate& delegate, ScriptCommand& command) 
   if (KTStrLib::containsAETypeKeyWord(record, interval)) {
     const double v = KTStrLib::doubleFromKeyedAEDescriptor(record, interval);
     // Beyond the longest the reading timer can count, its wait would overflow.
-    const double seconds = std::isnan(v)
-                               ? kShortestReadInterval
-                               : std::clamp(v, kShortestReadInterval, kLongestReadInterval);
+    const double seconds =
+        std::isnan(v) ? VORNPrefs::kShortestReadInterval
+                      : std::clamp(v, VORNPrefs::kShortestReadInterval, kLongestReadInterval);
     delegate.prefs->setReadInterval(seconds);
     // The main window shows the interval in force; before the restart, whose start-up delay
     // disables controls that the refresh would enable.
@@ -131,11 +129,10 @@ ScriptingService* registerScripting(VORNAppDelegate& delegate, const QDBusConnec
       {"StopReading", VORNStopReading},
   };
   VORNAppDelegate* target = &delegate;
-  for (const auto& [name, entry] : handlers) {
-    // C++20 lets a lambda capture a structured binding; clang 14 does not yet.
-    const Handler handler = entry;
-    service->setHandler(QString::fromLatin1(name), [target, handler](ScriptCommand& command) {
-      return handler(*target, command);
+  for (const auto& [name, handler] : handlers) {
+    // Clang before 16 cannot capture a structured binding; an init-capture copies it.
+    service->setHandler(QString::fromLatin1(name), [target, run = handler](ScriptCommand& command) {
+      return run(*target, command);
     });
   }
   if (!service->registerOn(connection)) {

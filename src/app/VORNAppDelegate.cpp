@@ -10,14 +10,18 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/SensorExchange.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
-#include "platform/hid/HidManager.h"
 #include "platform/loop/Timer.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/window/DelegatingWindow.h"
+#include "plot/ZRK_XYPlotter.h"
 #include "ui_MainWindow.h"
 #include "ui_MiniWindow.h"
 
-VORNAppDelegate::VORNAppDelegate(QObject* parent) : QObject(parent) {
+VORNAppDelegate::VORNAppDelegate(QObject* parent)
+    : QObject(parent), m_exchange(std::make_unique<SensorExchange>()) {
   loadInterface();
   connectCommands();
 }
@@ -27,12 +31,20 @@ VORNAppDelegate::~VORNAppDelegate() {
   // callbacks take the device object as context, goes before it.
   if (localVorn) disconnect(localVorn, nullptr, this, nullptr);
   disconnect(this, &VORNAppDelegate::valueChanged, nullptr, nullptr);
-  qDeleteAll(findChildren<HidManager*>(Qt::FindDirectChildrenOnly));
+  m_exchange.reset();
   if (m_miniWindow) m_miniWindow->removeEventFilter(this);
+  NotificationCenter::defaultCenter().removeObserver(this);
+  if (auto* mainWindow = qobject_cast<DelegatingWindow*>(m_window.get()))
+    mainWindow->setDelegate(nullptr);
+  // Open plot windows go first; their closing must not reach the controller.
+  m_closingPlots.clear();
+  plots.clear();
 }
 
 void VORNAppDelegate::loadInterface() {
-  m_window = std::make_unique<QMainWindow>();
+  auto mainWindow = std::make_unique<DelegatingWindow>();
+  mainWindow->setDelegate(this);
+  m_window = std::move(mainWindow);
   m_mainUi = std::make_unique<Ui::MainWindow>();
   m_mainUi->setupUi(m_window.get());
   window = m_window.get();
@@ -71,6 +83,7 @@ void VORNAppDelegate::loadInterface() {
   closePlotMenu = ui.closePlotMenu;
   exportPlotMenu = ui.exportPlotMenu;
   prefs_menu = ui.prefs_menu;
+  mini_menu = ui.mini_menu;
   duration_field = ui.duration_field;
 
   // The label columns of the three groups line up.
@@ -127,7 +140,7 @@ void VORNAppDelegate::connectCommands() {
   // The interval is edited in the preferences sheet.
   onClick(read_timing_btn, &VORNAppDelegate::showPrefsSheet);
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
-  onTrigger(m_mainUi->mini_menu, &VORNAppDelegate::showMiniWindow);
+  onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
   connect(m_mainUi->quit_menu, &QAction::triggered, this, [] { QCoreApplication::quit(); });
 }
@@ -136,9 +149,7 @@ bool VORNAppDelegate::eventFilter(QObject* watched, QEvent* event) {
   // Without a dock or a menu bar of its own, a process whose only window was closed could not be
   // reached again: closing the standing-in mini window brings the main window back.
   if (watched == miniWindow && event->type() == QEvent::Close && showMini) {
-    if (window) window->show();
-    showMini = false;
-    QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    showMainWindow(nullptr);
   }
   return QObject::eventFilter(watched, event);
 }

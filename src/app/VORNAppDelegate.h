@@ -2,12 +2,18 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "platform/window/WindowDelegate.h"
+
+#include "app/VORNData.h"
 
 class QAction;
 class QDialog;
@@ -17,9 +23,11 @@ class QLineEdit;
 class QMainWindow;
 class QPushButton;
 class QRadioButton;
+class QUrl;
+struct Notification;
 class QWidget;
+class SensorExchange;
 class Timer;
-class VORNData;
 class VORNDevice;
 class VORNPrefs;
 class ZRK_XYPlotter;
@@ -30,7 +38,7 @@ class MiniWindow;
 
 // The application controller. Its operations are split over several source files by concern; each
 // concern declares its members in its own section below.
-class VORNAppDelegate : public QObject {
+class VORNAppDelegate : public QObject, public WindowDelegate {
   Q_OBJECT
 
  public:
@@ -91,8 +99,9 @@ class VORNAppDelegate : public QObject {
   QAction* plotPreviousFile_menu = nullptr;
   QAction* closePlotMenu = nullptr;
   QAction* exportPlotMenu = nullptr;
-  // The Preferences command of the menu bar.
+  // The Preferences and Mini Window commands of the menu bar.
   QAction* prefs_menu = nullptr;
+  QAction* mini_menu = nullptr;
   // The preferences sheet and its outlets, filled when the sheet is loaded.
   QDialog* PreferencesPanel = nullptr;
   // The preferences sheet is up; every scripting command then answers NO.
@@ -161,6 +170,11 @@ class VORNAppDelegate : public QObject {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
+  // The product's start-up delay.
+  static constexpr double kStartupDelaySeconds = 4.0;
+  // The start-up delay's length; tests and the harness that only wait it out shorten it.
+  void setStartupDelay(double seconds) { m_startupDelay = seconds; }
+  double startupDelay() const { return m_startupDelay; }
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
   // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
@@ -173,10 +187,14 @@ class VORNAppDelegate : public QObject {
   void setReadIntervalFromTime(qint64 h, qint64 m, qint64 s);
   // The interval in seconds, no lower limit; restarts a running reading when checkStarted.
   void setReadIntervalFromTime(double seconds, bool checkStarted);
+  // The seconds of an interval's parts, whole-number products in 64 bits, the sums in double.
+  static double intervalSeconds(qint64 h, qint64 m, qint64 s);
   // Splits the rounded interval into hours, minutes and seconds; answers the total seconds.
   qint64 ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const;
   // The interval of etHours, etMinutes, etSeconds (at least 5 seconds) as display text.
   QString DisplayStringForInterval() const;
+  // The last reading that completed without error, as the window shows it; none before the first.
+  const std::optional<VORNData>& lastCompleteReading() const { return m_lastCompleteReading; }
 
   // The preferences file: "Preferences/MacVORN_preferences.plist" in the user's library folder.
   QString myPrefsPath() const;
@@ -188,12 +206,33 @@ class VORNAppDelegate : public QObject {
   void applicationWillTerminate();
 
   // Plot commands.
-  void PlotCurrentFile(QObject* sender = nullptr);
-  void PlotPreviousFile(QObject* sender = nullptr);
-  void CloseWindow(QObject* sender = nullptr);
-  void exportPlotToPNG(QObject* sender = nullptr);
 
-  // Device discovery and exchanges.
+  // Plots the recording file while recording runs.
+  void PlotCurrentFile(QObject* sender = nullptr);
+  // Plots a file chosen in an open panel.
+  void PlotPreviousFile(QObject* sender = nullptr);
+  // Asks the key window to close as its close button would.
+  void CloseWindow(QObject* sender = nullptr);
+  // Exports the key plot window's chart as a PNG file chosen in a save panel.
+  void exportPlotToPNG(QObject* sender = nullptr);
+  // Closes the plot stored under the identifier; NO when there is none.
+  bool ClosePlot(const QString& identifier);
+  // Titles and enables the close-plot and export-plot items after the window (none: plain).
+  void adjustWindowMenus(QWidget* w);
+  // Whether some plot in the table has the window.
+  bool windowIsPlot(QWidget* w) const;
+  // The plot in the table that has the window, or none.
+  ZRK_XYPlotter* plotFromWindow(QWidget* w) const;
+  // The window's title; "" for none.
+  QString windowName(QWidget* w) const;
+  // Observers of the plot windows' notifications.
+  void plotWindowMadeKey(const Notification& notification);
+  void plotWindowResignedKey(const Notification& notification);
+  void plotWasClosed(const Notification& notification);
+  // The main window became key: the items go back to their plain titles.
+  void windowDidBecomeKey(QWidget* w) override;
+
+  // Device discovery and exchanges; the exchange itself is the SensorExchange.
 
   // Starts discovery of the sensor on the HID backend and observes the six key paths.
   void VORNDeviceInit();
@@ -212,14 +251,11 @@ class VORNAppDelegate : public QObject {
   // harness pass a SimulatedSensor.
   void setHidBackend(std::unique_ptr<class HidBackend> backend);
   // Length of each of the 100 slices of an exchange's wait (0.1 s); tests shorten it.
-  void setExchangeSlice(double seconds) { m_exchangeSlice = seconds; }
+  void setExchangeSlice(double seconds);
+  SensorExchange& exchange() { return *m_exchange; }
 
  private:
-  // Runs the default mode slice by slice until an answer came or 100 slices passed.
-  bool waitForAnswer();
-  // Owned through the QObject tree until VORNDeviceInit hands it to the HID manager.
-  class HidBackend* m_hidBackend = nullptr;
-  double m_exchangeSlice = 0.1;
+  std::unique_ptr<SensorExchange> m_exchange;
 
  public:
   // Recording.
@@ -232,7 +268,16 @@ class VORNAppDelegate : public QObject {
   void RecordToFile(QObject* sender = nullptr);
   void TogglePlayPause(QObject* sender = nullptr);
   void StopRecording(QObject* sender = nullptr);
+  // Where Record's save panel opens: the folder of the current or the last recording file, else
+  // the user's Documents folder, else home; only folders that exist count.
+  QString recordingFolder() const;
 
+ private:
+  // Keeps the folder of the current recording file for the next Record.
+  void rememberRecordingFolder();
+  QString m_lastRecordingFolder;
+
+ public:
   // Preferences sheet.
 
   // The Preferences command: opens the sheet on the main window.
@@ -278,6 +323,8 @@ class VORNAppDelegate : public QObject {
 
  private:
   void loadPrefsSheet();
+  // Puts the sheet over the main window, as a sheet stands, wherever it stood before.
+  void placePrefsPanel();
   class PrefsSheet* m_prefsSheet = nullptr;
 
  public:
@@ -301,10 +348,25 @@ class VORNAppDelegate : public QObject {
  private:
   void loadInterface();
   void connectCommands();
+  // The plot commands' shared steps: a new plot of the file, put in the table.
+  void openPlot(const QUrl& location);
+  // "VORN Plot - n" with the first n from the table's size plus one that is not taken.
+  QString nextPlotIdentifier() const;
+  // The close-plot and export-plot items in the plot window's own menu.
+  void addPlotMenus(ZRK_XYPlotter& plot);
+  // Start-up: observers of the three plot-window notifications.
+  void registerPlotObservers();
+  // Termination: every open plot closed.
+  void closeAllPlots();
+  // Plots removed from the table whose close has not returned yet.
+  std::vector<std::shared_ptr<ZRK_XYPlotter>> m_closingPlots;
   void assignInterval(qint64& field, qint64 value, const char* key);
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();
 
+  // Where the frames of the main and the mini window stood when they were last put away.
+  std::optional<QPoint> m_windowPlace;
+  std::optional<QPoint> m_miniWindowPlace;
   std::unique_ptr<QMainWindow> m_window;
   std::unique_ptr<QWidget> m_miniWindow;
   std::unique_ptr<Ui::MainWindow> m_mainUi;
@@ -312,5 +374,7 @@ class VORNAppDelegate : public QObject {
   qint64 m_etHours = 0;
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
+  double m_startupDelay = kStartupDelaySeconds;
+  std::optional<VORNData> m_lastCompleteReading;
   bool m_terminated = false;
 };

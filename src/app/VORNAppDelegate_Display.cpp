@@ -10,6 +10,7 @@
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "ext/Dates.h"
 #include "platform/text/Localization.h"
 #include "platform/text/Resources.h"
@@ -59,6 +60,16 @@ void setEnabled(QAction* item, bool enabled) {
   if (item) item->setEnabled(enabled);
 }
 
+// A window that goes keeps the place of its frame and states it again when it comes back; left to
+// the window manager, it would come back a little further each time.
+void keepPlace(const QWidget* window, std::optional<QPoint>& place) {
+  if (window && window->isVisible()) place = window->frameGeometry().topLeft();
+}
+
+void restorePlace(QWidget* window, const std::optional<QPoint>& place) {
+  if (window && !window->isVisible() && place) WindowPlace::moveFrame(*window, *place);
+}
+
 QString fixed4(double value) { return QString::asprintf("%1.4f", value); }
 QString fixed1(double value) { return QString::asprintf("%1.1f", value); }
 
@@ -70,11 +81,13 @@ void VORNAppDelegate::showMiniWindow(QObject*) {
   showMini = true;
   QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
   initMiniWindow();
+  keepPlace(window, m_windowPlace);
   if (window) window->hide();
 }
 
 void VORNAppDelegate::showMainWindow(QObject*) {
   if (window) {
+    restorePlace(window, m_windowPlace);
     window->show();
     window->raise();
     window->activateWindow();
@@ -98,12 +111,14 @@ void VORNAppDelegate::initMiniWindow() {
   // Changing window flags re-creates the native window, so only do it when they change.
   if (miniWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != floats)
     miniWindow->setWindowFlag(Qt::WindowStaysOnTopHint, floats);
+  restorePlace(miniWindow, m_miniWindowPlace);
   miniWindow->show();
   miniWindow->raise();
   miniWindow->activateWindow();
 }
 
 void VORNAppDelegate::dismissMiniWindow() {
+  keepPlace(miniWindow, m_miniWindowPlace);
   if (miniWindow) miniWindow->close();
 }
 
@@ -125,9 +140,10 @@ void VORNAppDelegate::resetGUI() {
   setEnabled(start_stop_btn, connected);
   setEnabled(show_prefs_btn, true);
   setEnabled(show_mini_btn, true);
-  // The other ways into the preferences sheet say what its button says.
+  // The other ways into the preferences sheet and the mini window say what their buttons say.
   setEnabled(prefs_menu, true);
   setEnabled(read_timing_btn, true);
+  setEnabled(mini_menu, true);
 
   if (playPause_menu)
     playPause_menu->setText(Localization::tr(paused ? "menu_status_resume" : "menu_status_pause"));
@@ -153,6 +169,7 @@ void VORNAppDelegate::disableGUI() {
   setEnabled(show_mini_btn, false);
   setEnabled(prefs_menu, false);
   setEnabled(read_timing_btn, false);
+  setEnabled(mini_menu, false);
   setEnabled(stat_field, true);
 }
 

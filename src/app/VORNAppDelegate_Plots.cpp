@@ -1,11 +1,161 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
 #include "app/VORNAppDelegate.h"
+#include "app/VORNDevice.h"
+#include "app/VORNPrefs.h"
+#include "platform/loop/Panels.h"
+#include "platform/notify/NotificationCenter.h"
+#include "platform/text/Format.h"
+#include "platform/text/Localization.h"
+#include "platform/window/DelegatingWindow.h"
+#include "plot/VORNTempPlotter.h"
 
-// The plot windows arrive with their own component; until then these commands do nothing.
+namespace {
 
-void VORNAppDelegate::PlotCurrentFile(QObject*) {}
+QString filled(const QString& key, const QString& name) {
+  const QString format = Localization::tr(key);
+  return Format::format(format, {name}).value_or(format);
+}
 
-void VORNAppDelegate::PlotPreviousFile(QObject*) {}
+}  // namespace
 
-void VORNAppDelegate::CloseWindow(QObject*) {}
+void VORNAppDelegate::PlotCurrentFile(QObject*) {
+  if (!localVorn || !localVorn->recording()) return;
+  openPlot(QUrl::fromLocalFile(prefs->file_path()));
+}
 
-void VORNAppDelegate::exportPlotToPNG(QObject*) {}
+void VORNAppDelegate::PlotPreviousFile(QObject*) {
+  const std::optional<QString> chosen = Panels::main().runOpenPanel({}, window);
+  if (!chosen) return;
+  openPlot(QUrl::fromLocalFile(*chosen));
+}
+
+void VORNAppDelegate::openPlot(const QUrl& location) {
+  const QString identifier = nextPlotIdentifier();
+  std::shared_ptr<ZRK_XYPlotter> plot = VORNTempPlotter::initWithDataFile(location, identifier);
+  plots[identifier] = plot;
+  addPlotMenus(*plot);
+  adjustWindowMenus(plot->window());
+}
+
+QString VORNAppDelegate::nextPlotIdentifier() const {
+  auto identifier = [](qulonglong n) { return QStringLiteral("VORN Plot - %1").arg(n); };
+  qulonglong n = qulonglong(plots.size()) + 1;
+  while (plots.contains(identifier(n))) ++n;
+  return identifier(n);
+}
+
+void VORNAppDelegate::addPlotMenus(ZRK_XYPlotter& plot) {
+  // Each window carries its own menu bar here: the plot window shows the two items that follow the
+  // key plot, and their shortcuts work while it is key.
+  QWidget* plotWindow = plot.window();
+  if (!plotWindow) return;
+  if (auto* menu = plotWindow->findChild<QMenu*>(QStringLiteral("plotFileMenu"))) {
+    menu->addSeparator();
+    menu->addAction(exportPlotMenu);
+    menu->addAction(closePlotMenu);
+  } else {
+    plotWindow->addAction(exportPlotMenu);
+    plotWindow->addAction(closePlotMenu);
+  }
+}
+
+void VORNAppDelegate::adjustWindowMenus(QWidget* w) {
+  const bool isPlot = windowIsPlot(w);
+  if (closePlotMenu) {
+    closePlotMenu->setText(isPlot ? filled("close_str2", windowName(w))
+                                  : Localization::tr("close_str"));
+    closePlotMenu->setEnabled(isPlot);
+  }
+  if (exportPlotMenu) {
+    exportPlotMenu->setText(isPlot ? filled("export_str2", windowName(w))
+                                   : Localization::tr("export_str"));
+    exportPlotMenu->setEnabled(isPlot);
+  }
+}
+
+bool VORNAppDelegate::windowIsPlot(QWidget* w) const { return w && plotFromWindow(w); }
+
+ZRK_XYPlotter* VORNAppDelegate::plotFromWindow(QWidget* w) const {
+  for (const auto& [identifier, plot] : plots)
+    if (plot && plot->window() == w) return plot.get();
+  return nullptr;
+}
+
+QString VORNAppDelegate::windowName(QWidget* w) const { return w ? w->windowTitle() : QString(); }
+
+void VORNAppDelegate::plotWindowMadeKey(const Notification& notification) {
+  adjustWindowMenus(qobject_cast<QWidget*>(notification.objectAsQObject()));
+}
+
+void VORNAppDelegate::plotWindowResignedKey(const Notification& notification) {
+  adjustWindowMenus(qobject_cast<QWidget*>(notification.objectAsQObject()));
+}
+
+void VORNAppDelegate::plotWasClosed(const Notification& notification) {
+  const auto entry = plots.find(notification.object.toString());
+  if (entry == plots.end()) return;
+  // The closing window still resigns key and its close returns after this: the controller stays
+  // alive until the event loop comes back.
+  m_closingPlots.push_back(std::move(entry->second));
+  plots.erase(entry);
+  if (m_closingPlots.size() == 1) QTimer::singleShot(0, this, [this] { m_closingPlots.clear(); });
+}
+
+void VORNAppDelegate::windowDidBecomeKey(QWidget* w) { adjustWindowMenus(w); }
+
+void VORNAppDelegate::exportPlotToPNG(QObject*) {
+  QWidget* key = QApplication::activeWindow();
+  if (!windowIsPlot(key)) return;
+  ZRK_XYPlotter* plot = plotFromWindow(key);
+  Panels::SavePanelRequest request;
+  request.allowedTypes = {QStringLiteral("png")};
+  const std::optional<QString> chosen = Panels::main().runSavePanel(request, key);
+  if (!chosen) return;
+  // The modal panel may have let the plot close; look it up again.
+  if (plotFromWindow(key) != plot) return;
+  plot->exportToPNGFile(QUrl::fromLocalFile(*chosen));
+}
+
+void VORNAppDelegate::CloseWindow(QObject*) {
+  QWidget* key = QApplication::activeWindow();
+  if (!key) return;
+  if (auto* delegating = qobject_cast<DelegatingWindow*>(key)) {
+    delegating->performClose();
+  } else {
+    key->close();
+  }
+}
+
+bool VORNAppDelegate::ClosePlot(const QString& identifier) {
+  const auto entry = plots.find(identifier);
+  if (entry == plots.end()) return false;
+  // Held here as well, since the close removes the entry while closePlot still runs.
+  const std::shared_ptr<ZRK_XYPlotter> plot = entry->second;
+  plot->closePlot();
+  return true;
+}
+
+void VORNAppDelegate::registerPlotObservers() {
+  NotificationCenter& center = NotificationCenter::defaultCenter();
+  center.addObserver(this, QStringLiteral("plotWindowMadeKey"),
+                     [this](const Notification& n) { plotWindowMadeKey(n); });
+  center.addObserver(this, QStringLiteral("plotWindowResignedKey"),
+                     [this](const Notification& n) { plotWindowResignedKey(n); });
+  center.addObserver(this, QStringLiteral("plotWindowClosed"),
+                     [this](const Notification& n) { plotWasClosed(n); });
+}
+
+void VORNAppDelegate::closeAllPlots() {
+  QStringList identifiers;
+  for (const auto& [identifier, plot] : plots) identifiers << identifier;
+  for (const QString& identifier : identifiers) ClosePlot(identifier);
+  // Every close has returned; nothing is left to wait for.
+  m_closingPlots.clear();
+}

@@ -6,14 +6,17 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "ext/Alerts.h"
 #include "ext/Dates.h"
+#include "platform/loop/Panels.h"
 #include "platform/text/Localization.h"
 #include "ui_PrefsSheet.h"
 
@@ -21,10 +24,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefsSheet, "vorn.prefs")
 
-const QString kFactoryDatePattern = QStringLiteral("MM/dd/yyyy HH:mm:ss");
 constexpr int kDatePopUpTag = 27;
 constexpr qint64 kOKTag = 1;
-constexpr qint64 kCancelTag = -1000;
 constexpr qint64 kContinueTag = -1002;
 
 qint64 tagOf(const QObject* sender) { return sender ? sender->property("tag").toLongLong() : 0; }
@@ -114,7 +115,23 @@ void VORNAppDelegate::ShowPrefsPanel(QObject* sender) {
   loadPrefsSheet();
   initPrefsPanel();
   prefs->setRunning(PauseVORNTimer());
+  placePrefsPanel();
   PreferencesPanel->open();
+}
+
+void VORNAppDelegate::placePrefsPanel() {
+  // At its natural size the first time (Qt's own first size is at most two thirds of the screen,
+  // which squeezes the fields); a size the user gave it stays.
+  if (!PreferencesPanel->testAttribute(Qt::WA_Resized)) {
+    QSize size = PreferencesPanel->sizeHint();
+    if (const QScreen* screen = window->screen()) size = size.boundedTo(screen->availableSize());
+    PreferencesPanel->resize(size.expandedTo(PreferencesPanel->minimumSizeHint()));
+  }
+  // Before its first showing the sheet's frame is not known; the main window's is a fair guess.
+  QSize frame = PreferencesPanel->frameGeometry().size() - PreferencesPanel->size();
+  if (frame.isNull()) frame = window->frameGeometry().size() - window->size();
+  WindowPlace::moveFrame(*PreferencesPanel,
+                         WindowPlace::over(*window, PreferencesPanel->size() + frame));
 }
 
 void VORNAppDelegate::initPrefsPanel() {
@@ -155,7 +172,7 @@ void VORNAppDelegate::getUnboundPrefs() {
   // A recording line without its date would lose the reading's time; the factory pattern is also
   // what the next launch would load for a blank one.
   QString pattern = prefs_date_fmt->text();
-  if (pattern.trimmed().isEmpty()) pattern = kFactoryDatePattern;
+  if (pattern.trimmed().isEmpty()) pattern = VORNPrefs::factoryDatePattern();
   prefsCpy->setFileDateFMT(pattern);
   prefsCpy->setDisplayDateFMT(pattern);
 }
@@ -214,7 +231,7 @@ QString VORNAppDelegate::getDateStylePopupFormat(qint64 index) {
     case 10:
       return QStringLiteral("d MMM y h:mm:ss a");
     default:
-      return kFactoryDatePattern;
+      return VORNPrefs::factoryDatePattern();
   }
 }
 
@@ -261,7 +278,7 @@ bool VORNAppDelegate::CheckRecordingState() {
   const qint64 answer = KTStrLib::myShowAlert(
       Localization::tr("pref_stop_alert"), Localization::tr("pref_stop_record"),
       KTStrLib::kAlertCritical, Localization::tr("cancel_str"), Localization::tr("continue_str"),
-      std::nullopt, kCancelTag, kContinueTag, 0);
+      std::nullopt, Panels::kCancelTag, kContinueTag, 0);
   if (answer != kContinueTag) return false;
   StopRecording(nullptr);
   return true;
@@ -272,9 +289,11 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
   QWidget* sheet = control ? control->window() : nullptr;
   if (sheet && sheet == PreferencesPanel && tagOf(sender) == kOKTag) {
     getUnboundPrefs();
-    // What is being typed into a bound field counts.
-    m_prefsSheet->endEditing();
+    // What is being typed into a bound field counts; a text that a field refused keeps the sheet
+    // open, so that the user sees why.
+    const bool taken = m_prefsSheet->endEditing();
     PreferencesPanel->setFocus();
+    if (!taken) return;
     if (!CheckRecordingState()) return;
     // The sheet does not edit the recording path: the live one holds, which the guard's stop of
     // recording may just have cleared.
@@ -282,8 +301,7 @@ void VORNAppDelegate::DismissPrefsPanel(QObject* sender) {
     prefs->cpyPreferences(*prefsCpy);
     prefs->setALRM_last(QDateTime());
     // Longer than a Qt timer holds in one wait: clamped, as the scripting command's interval is.
-    const double total =
-        double(etHours()) * 3600.0 + double(etMinutes()) * 60.0 + double(etSeconds());
+    const double total = intervalSeconds(etHours(), etMinutes(), etSeconds());
     if (total > ZRKscriptability::kLongestReadInterval) {
       setReadIntervalFromTime(0, 0, qint64(ZRKscriptability::kLongestReadInterval));
       showLiveInterval();

@@ -14,20 +14,12 @@
 
 namespace {
 
-constexpr double kStartupDelaySeconds = 4.0;
-constexpr double kMinimumInterval = 5.0;
-
 // A whole-number product in 64 bits, as the interval arithmetic is defined; one too large for 64
 // bits is taken in double instead of overflowing.
 double product(qint64 value, qint64 factor) {
   qint64 result = 0;
   return __builtin_mul_overflow(value, factor, &result) ? double(value) * double(factor)
                                                         : double(result);
-}
-
-// The sums are taken in double.
-double totalSeconds(qint64 h, qint64 m, qint64 s) {
-  return product(h, 3600) + (product(m, 60) + double(s));
 }
 
 // round() of a double into a 64-bit integer, saturated where the double does not fit.
@@ -45,6 +37,11 @@ QString appendFormat(const QString& key, qint64 value) {
 }
 
 }  // namespace
+
+double VORNAppDelegate::intervalSeconds(qint64 h, qint64 m, qint64 s) {
+  // The sums are taken in double.
+  return product(h, 3600) + (product(m, 60) + double(s));
+}
 
 bool VORNAppDelegate::VORNTimerStarted() const { return VORNTimer != nullptr; }
 
@@ -64,7 +61,14 @@ void VORNAppDelegate::StopVORNTimer(QObject*) {
     VORNTimer->invalidate();
     VORNTimer.reset();
   }
-  if (localVorn) displayValues(localVorn->readData());
+  // The current reading may have failed half way (the sensor gone between its two answers, values
+  // out of bounds): only a complete one is shown, so the window never shows what was not measured
+  // together. Before the first, the window keeps what it shows, in the stopped colours.
+  if (m_lastCompleteReading) {
+    displayValues(*m_lastCompleteReading);
+  } else if (localVorn) {
+    ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
+  }
 }
 
 bool VORNAppDelegate::PauseVORNTimer() {
@@ -86,7 +90,7 @@ void VORNAppDelegate::StartupVORNTimer(QObject*) {
   if (stat_field) stat_field->setText(Localization::tr("vorn_synch"));
   if (m_StartupVORNTimer) m_StartupVORNTimer->invalidate();
   m_StartupVORNTimer =
-      Timer::scheduledTimer(kStartupDelaySeconds, false, [this] { StartupVORNTimerFire(); });
+      Timer::scheduledTimer(m_startupDelay, false, [this] { StartupVORNTimerFire(); });
 }
 
 void VORNAppDelegate::StartupVORNTimerFire() {
@@ -112,7 +116,8 @@ void VORNAppDelegate::ReadVORN(QObject* sender) {
     ResetVORN(sender);
     return;
   }
-  displayValues(localVorn->readData());
+  m_lastCompleteReading = localVorn->readData();
+  displayValues(*m_lastCompleteReading);
   if (localVorn->recording() && !localVorn->paused() && sender && sender == calc_btn)
     writeDataToFile();
   prefs->handleAlarm(*localVorn, false);
@@ -140,7 +145,7 @@ void VORNAppDelegate::ResetVORN(QObject* sender) {
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(qint64 h, qint64 m, qint64 s) {
-  prefs->setReadInterval(std::max(kMinimumInterval, totalSeconds(h, m, s)));
+  prefs->setReadInterval(std::max(VORNPrefs::kShortestReadInterval, intervalSeconds(h, m, s)));
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(double seconds, bool checkStarted) {
@@ -157,8 +162,8 @@ qint64 VORNAppDelegate::ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) cons
 }
 
 QString VORNAppDelegate::DisplayStringForInterval() const {
-  const double x = totalSeconds(m_etHours, m_etMinutes, m_etSeconds);
-  const qint64 n = roundToInt64(std::max(kMinimumInterval, x));
+  const double x = intervalSeconds(m_etHours, m_etMinutes, m_etSeconds);
+  const qint64 n = roundToInt64(std::max(VORNPrefs::kShortestReadInterval, x));
   QString text;
   if (n >= 3600) text += appendFormat("pref_hours", n / 3600);
   const qint64 r = n % 3600;

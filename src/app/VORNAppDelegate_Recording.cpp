@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/VORNAppDelegate.h"
@@ -38,6 +40,22 @@ bool VORNAppDelegate::writeDataToFile() {
   return written;
 }
 
+void VORNAppDelegate::rememberRecordingFolder() {
+  const QString path = prefs->file_path();
+  if (!path.isEmpty()) m_lastRecordingFolder = QFileInfo(path).absolutePath();
+}
+
+QString VORNAppDelegate::recordingFolder() const {
+  // Not the folder the program was started from, which may be anything (a source tree).
+  const QStringList candidates = {
+      prefs->file_path().isEmpty() ? QString() : QFileInfo(prefs->file_path()).absolutePath(),
+      m_lastRecordingFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+  for (const QString& folder : candidates) {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
+}
+
 void VORNAppDelegate::RecordToFile(QObject*) {
   if (!localVorn->connected()) return;
   if (localVorn->recording()) {
@@ -53,6 +71,8 @@ void VORNAppDelegate::RecordToFile(QObject*) {
   request.message = Localization::tr("save_dialog_title");
   request.extensionHidden = false;
   request.allowedTypes = {QStringLiteral("xls"), QStringLiteral("txt")};
+  request.directory = recordingFolder();
+  rememberRecordingFolder();
   const std::optional<QString> chosen =
       Panels::main().runSavePanel(request, QApplication::activeWindow());
   if (!chosen) {
@@ -73,6 +93,7 @@ void VORNAppDelegate::RecordToFile(QObject*) {
 void VORNAppDelegate::TogglePlayPause(QObject*) { localVorn->setPaused(!localVorn->paused()); }
 
 void VORNAppDelegate::StopRecording(QObject*) {
+  rememberRecordingFolder();
   localVorn->setPaused(false);
   localVorn->setRecording(false);
   prefs->setFile_path(QString());

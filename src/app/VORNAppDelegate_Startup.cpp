@@ -88,6 +88,8 @@ void VORNAppDelegate::applicationDidFinishLaunching() {
   if (startFile_menu) startFile_menu->setText(Localization::tr("menu_status_start"));
   if (stopFile_menu) stopFile_menu->setText(Localization::tr("menu_status_stop"));
 
+  registerPlotObservers();
+
   if (!prefs->startOnConnect()) displayValues(localVorn->readData());
 
   if (prefs->resumeRecording() && !prefs->file_pathBookmark().isNull()) {
@@ -111,6 +113,7 @@ void VORNAppDelegate::applicationWillTerminate() {
   if (prefs) prefs->savePreferences(myPrefsPath());
   if (localVorn && localVorn->connected() && localVorn->deviceRef())
     localVorn->deviceRef()->close();
+  closeAllPlots();
   plots.clear();
 }
 

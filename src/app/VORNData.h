@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// One reading of the sensor. Error codes: 0 good, 2 no reading yet or no usable sensor, 3 no answer
-// within the wait, 5 request refused, 6 value out of bounds, 8 second sensor ignored, 64 open
-// failed, 65 device without the sensor's IDs.
+#include "platform/hid/VornProtocol.h"
+
+// One reading of the sensor; its error code is one of VornProtocol::ReadError (0 good).
 class VORNData {
  public:
   // A new reading: code 2, all values 0.0, dated now.
@@ -32,7 +32,7 @@ class VORNData {
   void setCurrDate(const QDateTime& value) { m_currDate = value; }
 
  private:
-  int32_t m_readerror = 2;
+  int32_t m_readerror = VornProtocol::kNoSensor;
   double m_currTempC = 0.0;
   double m_currTempF = 0.0;
   double m_currRH = 0.0;

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
-// The conversions must agree with the sensor's published figures to the last digit, so no fused
-// multiply-add may merge their steps.
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
-
 namespace {
 
-double rawValue(const uint8_t* report) { return static_cast<double>(report[0] * 256 + report[1]); }
+double rawValue(const uint8_t* report) {
+  return static_cast<double>(VornProtocol::rawValue(report));
+}
 
 }  // namespace
 
@@ -49,11 +43,11 @@ void VORNDevice::calcAir(const uint8_t* report) {
 
 void VORNDevice::setErrorCheck() {
   const VORNData& d = m_readData;
-  m_readData.setReaderror(0);
+  m_readData.setReaderror(VornProtocol::kReadOK);
   // Strict comparisons: a bound itself passes, and NaN fails every test and so passes too.
   if (d.currTempC() > 51.0 || d.currTempC() < -40.0 || d.currDPC() > 51.0 || d.currDPC() < -40.0 ||
       d.currRH() > 100.0 || d.currRH() < 0.0) {
-    m_readData.setReaderror(6);
+    m_readData.setReaderror(VornProtocol::kOutOfRange);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/VORNData.h"
 #include "platform/hid/HidDevice.h"
+#include "platform/hid/VornProtocol.h"
 
 class VORNPrefs;
 
@@ -21,7 +22,12 @@ class VORNDevice : public QObject {
 
  public:
   // Which answer the exchange awaits.
-  enum WaitingOn : uint8_t { kWaitNone = 0, kWaitTemp = 1, kWaitRH = 2, kWaitReset = 3 };
+  enum WaitingOn : uint8_t {
+    kWaitNone = VornProtocol::kAwaitNone,
+    kWaitTemp = VornProtocol::kAwaitTemperature,
+    kWaitRH = VornProtocol::kAwaitHumidity,
+    kWaitReset = VornProtocol::kAwaitReset
+  };
 
   // The one device object: `deviceRef` the kept sensor (none at launch), `goodOpen` whether it is
   // connected; a new reading, nothing awaited, not recording, `buffer` at the own report storage.
@@ -47,7 +53,7 @@ class VORNDevice : public QObject {
   uint8_t* buffer() const { return m_buffer; }
   void setBuffer(uint8_t* value) { m_buffer = value; }
   // Size of the report storage that `buffer` points at first.
-  static constexpr qsizetype kReportSize = 8;
+  static constexpr qsizetype kReportSize = VornProtocol::kReportLength;
   uint8_t waitingOn() const { return m_waitingOn; }
   void setWaitingOn(uint8_t value) { m_waitingOn = value; }
   bool connected() const { return m_connected; }

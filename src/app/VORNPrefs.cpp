@@ -14,18 +14,105 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
 const QString kRootKey = QStringLiteral("VORNPrefs");
 const QStringList kClasses = {QStringLiteral("VORNPrefs"), QStringLiteral("NSObject")};
-constexpr double kMissingInterval = 5.0;
 // Far more than any preferences file holds.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 }  // namespace
 
-VORNPrefs::VORNPrefs(QObject* parent) : QObject(parent) {}
+struct VORNPrefs::Setting {
+  // How a setting is stored, read back and described.
+  enum class Kind {
+    Text,       // a text that may not be blank: a blank stored one reads as the missing value
+    Separator,  // such a text, described twice: as its code word and as hexadecimal codes
+    Path,       // a text that may be empty
+    Data,       // bytes, none when there are none; neither copied nor described
+    Flag,
+    Number,
+  };
+  using Field = std::variant<QString VORNPrefs::*, QByteArray VORNPrefs::*, bool VORNPrefs::*,
+                             double VORNPrefs::*>;
+
+  const char* key;       // the archive key
+  const char* property;  // the property, as valueChanged names it
+  const char* label;     // the description's label
+  Kind kind;
+  Field field;
+  QVariant factory;
+  // What reading an archive without the key gives.
+  QVariant missing;
+};
+
+const std::vector<VORNPrefs::Setting>& VORNPrefs::settings() {
+  using K = Setting::Kind;
+  using P = VORNPrefs;
+  const QString pattern = factoryDatePattern();
+  // Other plist readers and the stored files rely on this order: it is the archive's.
+  static const std::vector<Setting> table = {
+      {"VORNName", "VORNName", "name:", K::Text, &P::m_VORNName, "VORNName", "VORNName"},
+      {"displayDateFMT", "displayDateFMT", "displayDateFMT:", K::Text, &P::m_displayDateFMT,
+       pattern, pattern},
+      {"fileDateFMT", "fileDateFMT", "fileDateFMT:", K::Text, &P::m_fileDateFMT, pattern, pattern},
+      {"fileNumberFMT", "fileNumberFMT", "fileNumberFMT:", K::Text, &P::m_fileNumberFMT, "%1.4f",
+       "%1.4f"},
+      {"fileFieldSEP", "fileFieldSEP", "fileFieldSEP", K::Separator, &P::m_fileFieldSEP, "\t",
+       "\t"},
+      {"fileRecordSEP", "fileRecordSEP", "fileRecordSEP", K::Separator, &P::m_fileRecordSEP, "\n",
+       "\n"},
+      {"file_path", "file_path", "file_path:", K::Path, &P::m_file_path, QString(), QString()},
+      {"file_pathBookmark", "file_pathBookmark", "", K::Data, &P::m_file_pathBookmark, QByteArray(),
+       QByteArray()},
+      {"writeTempC", "writeTempC", "writeTempC:", K::Flag, &P::m_writeTempC, true, true},
+      {"writeTempF", "writeTempF", "writeTempF:", K::Flag, &P::m_writeTempF, true, true},
+      {"writeDPC", "writeDPC", "writeDPC:", K::Flag, &P::m_writeDPC, true, true},
+      {"writeDPF", "writeDPF", "writeDPF:", K::Flag, &P::m_writeDPF, true, true},
+      {"writeRH", "writeRH", "writeRH:", K::Flag, &P::m_writeRH, true, true},
+      {"displayC", "displayC", "displayC:", K::Flag, &P::m_displayC, true, true},
+      {"startOnConnect", "startOnConnect", "startOnConnect:", K::Flag, &P::m_startOnConnect, true,
+       true},
+      {"resumeRecording", "resumeRecording", "resumeRecording:", K::Flag, &P::m_resumeRecording,
+       true, true},
+      {"miniWindowFloats", "miniWindowFloats", "miniWindowFloats:", K::Flag, &P::m_miniWindowFloats,
+       true, true},
+      {"durationSeconds", "readInterval", "durationSeconds:", K::Number, &P::m_readInterval, 15.0,
+       kShortestReadInterval},
+      {"ALRM_Name", "ALRM_Name", "alarm name:", K::Text, &P::m_ALRM_Name, "Someone", "Someone"},
+      {"ALRM_Email", "ALRM_Email", "alarm email:", K::Text, &P::m_ALRM_Email, placeholderEmail(),
+       placeholderEmail()},
+      {"ALRM_active", "ALRM_active", "alarm active:", K::Flag, &P::m_ALRM_active, false, false},
+      {"ALRM_1hour", "ALRM_1hour", "alarm 1 hour:", K::Flag, &P::m_ALRM_1hour, true, false},
+      {"ALRM_temp", "ALRM_temp", "alarm temp:", K::Flag, &P::m_ALRM_temp, false, false},
+      {"ALRM_dewpt", "ALRM_dewpt", "alarm dewpt:", K::Flag, &P::m_ALRM_dewpt, false, false},
+      {"ALRM_relh", "ALRM_relh", "alarm relh:", K::Flag, &P::m_ALRM_relh, false, false},
+      {"ALRM_disconnect", "ALRM_disconnect", "alarm disconnect:", K::Flag, &P::m_ALRM_disconnect,
+       false, false},
+      {"ALRM_hitemp", "ALRM_hitemp", "alarm hi temp:", K::Number, &P::m_ALRM_hitemp, 48.0, 48.0},
+      {"ALRM_lotemp", "ALRM_lotemp", "alarm lo temp:", K::Number, &P::m_ALRM_lotemp, 0.0, 0.0},
+      {"ALRM_hidewpt", "ALRM_hidewpt", "alarm hi dewpt:", K::Number, &P::m_ALRM_hidewpt, 48.0,
+       48.0},
+      {"ALRM_lodewpt", "ALRM_lodewpt", "alarm lo dewpt:", K::Number, &P::m_ALRM_lodewpt, 0.0, 0.0},
+      {"ALRM_hirelh", "ALRM_hirelh", "alarm hi relh:", K::Number, &P::m_ALRM_hirelh, 80.0, 80.0},
+      {"ALRM_lorelh", "ALRM_lorelh", "alarm lo relh:", K::Number, &P::m_ALRM_lorelh, 20.0, 20.0},
+  };
+  return table;
+}
+
+VORNPrefs::VORNPrefs(QObject* parent) : QObject(parent) {
+  for (const Setting& setting : settings()) {
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(this->*member)>;
+          this->*member = setting.factory.value<T>();
+        },
+        setting.field);
+  }
+}
 
 VORNPrefs::~VORNPrefs() = default;
 
@@ -45,42 +132,12 @@ std::unique_ptr<VORNPrefs> VORNPrefs::init() {
 }
 
 void VORNPrefs::cpyPreferences(const VORNPrefs& other) {
-  setVORNName(other.VORNName());
-  setDisplayDateFMT(other.displayDateFMT());
-  setFileDateFMT(other.fileDateFMT());
-  setFileNumberFMT(other.fileNumberFMT());
-  setFileFieldSEP(other.fileFieldSEP());
-  setFileRecordSEP(other.fileRecordSEP());
-  setFile_path(other.file_path());
-
-  setWriteTempC(other.writeTempC());
-  setWriteTempF(other.writeTempF());
-  setWriteDPC(other.writeDPC());
-  setWriteDPF(other.writeDPF());
-  setWriteRH(other.writeRH());
-  setDisplayC(other.displayC());
-  setStartOnConnect(other.startOnConnect());
-  setResumeRecording(other.resumeRecording());
-  setMiniWindowFloats(other.miniWindowFloats());
-  setReadInterval(other.readInterval());
-
+  for (const Setting& setting : settings()) {
+    if (setting.kind == Setting::Kind::Data) continue;
+    std::visit([&](auto member) { assign(this->*member, other.*member, setting.property); },
+               setting.field);
+  }
   setWasDisplayC(other.displayC());
-
-  setALRM_Name(other.ALRM_Name());
-  setALRM_Email(other.ALRM_Email());
-
-  setALRM_active(other.ALRM_active());
-  setALRM_1hour(other.ALRM_1hour());
-  setALRM_temp(other.ALRM_temp());
-  setALRM_dewpt(other.ALRM_dewpt());
-  setALRM_relh(other.ALRM_relh());
-  setALRM_disconnect(other.ALRM_disconnect());
-  setALRM_hitemp(other.ALRM_hitemp());
-  setALRM_lotemp(other.ALRM_lotemp());
-  setALRM_hidewpt(other.ALRM_hidewpt());
-  setALRM_lodewpt(other.ALRM_lodewpt());
-  setALRM_hirelh(other.ALRM_hirelh());
-  setALRM_lorelh(other.ALRM_lorelh());
 }
 
 void VORNPrefs::convertAlarmTemps() {
@@ -93,65 +150,43 @@ void VORNPrefs::convertAlarmTemps() {
 
 std::unique_ptr<VORNPrefs> VORNPrefs::initWithCoder(const KeyedUnarchiver& coder) {
   using namespace KTStrLib;
+  using K = Setting::Kind;
   auto prefs = initWithHardDefaults();
   VORNPrefs& p = *prefs;
   bool found = false;
-  auto text = [&](const char* key, const QString& missing, bool allowEmpty = false) {
-    return decodeStringWithKey(coder, QLatin1String(key), missing, allowEmpty, found);
-  };
-  auto flag = [&](const char* key, bool missing) {
-    return decodeBooleanWithKey(coder, QLatin1String(key), missing, found);
-  };
-  auto number = [&](const char* key, double missing) {
-    return decodeDoubleWithKey(coder, QLatin1String(key), missing, found);
-  };
-
-  p.m_VORNName = text("VORNName", QStringLiteral("VORNName"));
-  p.m_displayDateFMT = text("displayDateFMT", QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-  p.m_fileDateFMT = text("fileDateFMT", QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-  p.m_fileNumberFMT = text("fileNumberFMT", QStringLiteral("%1.4f"));
-  p.m_fileFieldSEP = text("fileFieldSEP", QStringLiteral("\t"));
-  p.m_fileRecordSEP = text("fileRecordSEP", QStringLiteral("\n"));
-  p.m_file_path = text("file_path", QString(), true);
-  // Only byte data is a bookmark; anything else under the key is treated as none.
-  const QVariant bookmark =
-      decodeDataWithKey(coder, QStringLiteral("file_pathBookmark"), {}, found);
-  p.m_file_pathBookmark =
-      bookmark.typeId() == QMetaType::QByteArray ? bookmark.toByteArray() : QByteArray();
-
-  p.m_writeTempC = flag("writeTempC", true);
-  p.m_writeTempF = flag("writeTempF", true);
-  p.m_writeDPC = flag("writeDPC", true);
-  p.m_writeDPF = flag("writeDPF", true);
-  p.m_writeRH = flag("writeRH", true);
-  p.m_displayC = flag("displayC", true);
-  p.m_startOnConnect = flag("startOnConnect", true);
-  p.m_resumeRecording = flag("resumeRecording", true);
-  p.m_miniWindowFloats = flag("miniWindowFloats", true);
+  for (const Setting& setting : settings()) {
+    const QString key = QLatin1String(setting.key);
+    switch (setting.kind) {
+      case K::Text:
+      case K::Separator:
+      case K::Path:
+        p.*std::get<QString VORNPrefs::*>(setting.field) = decodeStringWithKey(
+            coder, key, setting.missing.toString(), setting.kind == K::Path, found);
+        break;
+      case K::Data: {
+        // Only byte data is a bookmark; anything else under the key is treated as none.
+        const QVariant data = decodeDataWithKey(coder, key, {}, found);
+        p.*std::get<QByteArray VORNPrefs::*>(setting.field) =
+            data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
+        break;
+      }
+      case K::Flag:
+        p.*std::get<bool VORNPrefs::*>(setting.field) =
+            decodeBooleanWithKey(coder, key, setting.missing.toBool(), found);
+        break;
+      case K::Number:
+        p.*std::get<double VORNPrefs::*>(setting.field) =
+            decodeDoubleWithKey(coder, key, setting.missing.toDouble(), found);
+        break;
+    }
+  }
 
   // An interval of 0 or less (or not a number) would make the reading timer spin; a longer one
   // than the timer holds would overflow its wait.
-  const double interval = number("durationSeconds", kMissingInterval);
+  const double interval = p.m_readInterval;
   p.m_readInterval = std::isfinite(interval) && interval > 0.0
                          ? std::min(interval, kLongestReadInterval)
-                         : kMissingInterval;
-
-  p.m_ALRM_Name = text("ALRM_Name", QStringLiteral("Someone"));
-  p.m_ALRM_Email = text("ALRM_Email", placeholderEmail());
-
-  p.m_ALRM_active = flag("ALRM_active", false);
-  p.m_ALRM_1hour = flag("ALRM_1hour", false);
-  p.m_ALRM_temp = flag("ALRM_temp", false);
-  p.m_ALRM_dewpt = flag("ALRM_dewpt", false);
-  p.m_ALRM_relh = flag("ALRM_relh", false);
-  p.m_ALRM_disconnect = flag("ALRM_disconnect", false);
-
-  p.m_ALRM_hitemp = number("ALRM_hitemp", 48.0);
-  p.m_ALRM_lotemp = number("ALRM_lotemp", 0.0);
-  p.m_ALRM_hidewpt = number("ALRM_hidewpt", 48.0);
-  p.m_ALRM_lodewpt = number("ALRM_lodewpt", 0.0);
-  p.m_ALRM_hirelh = number("ALRM_hirelh", 80.0);
-  p.m_ALRM_lorelh = number("ALRM_lorelh", 20.0);
+                         : kShortestReadInterval;
 
   p.m_wasDisplayC = p.m_displayC;
   p.m_running = false;
@@ -172,43 +207,26 @@ std::unique_ptr<VORNPrefs> VORNPrefs::initFromFile(const QString& path, bool* lo
 }
 
 void VORNPrefs::encodeWithCoder(KeyedArchiver& coder) const {
-  coder.encodeString(m_VORNName, QStringLiteral("VORNName"));
-  coder.encodeString(m_displayDateFMT, QStringLiteral("displayDateFMT"));
-  coder.encodeString(m_fileDateFMT, QStringLiteral("fileDateFMT"));
-  coder.encodeString(m_fileNumberFMT, QStringLiteral("fileNumberFMT"));
-  coder.encodeString(m_fileFieldSEP, QStringLiteral("fileFieldSEP"));
-  coder.encodeString(m_fileRecordSEP, QStringLiteral("fileRecordSEP"));
-  coder.encodeString(m_file_path, QStringLiteral("file_path"));
-  coder.encodeData(m_file_pathBookmark, QStringLiteral("file_pathBookmark"));
-
-  coder.encodeBool(m_writeTempC, QStringLiteral("writeTempC"));
-  coder.encodeBool(m_writeTempF, QStringLiteral("writeTempF"));
-  coder.encodeBool(m_writeDPC, QStringLiteral("writeDPC"));
-  coder.encodeBool(m_writeDPF, QStringLiteral("writeDPF"));
-  coder.encodeBool(m_writeRH, QStringLiteral("writeRH"));
-  coder.encodeBool(m_displayC, QStringLiteral("displayC"));
-  coder.encodeBool(m_startOnConnect, QStringLiteral("startOnConnect"));
-  coder.encodeBool(m_resumeRecording, QStringLiteral("resumeRecording"));
-  coder.encodeBool(m_miniWindowFloats, QStringLiteral("miniWindowFloats"));
-
-  coder.encodeDouble(m_readInterval, QStringLiteral("durationSeconds"));
-
-  coder.encodeString(m_ALRM_Name, QStringLiteral("ALRM_Name"));
-  coder.encodeString(m_ALRM_Email, QStringLiteral("ALRM_Email"));
-
-  coder.encodeBool(m_ALRM_active, QStringLiteral("ALRM_active"));
-  coder.encodeBool(m_ALRM_1hour, QStringLiteral("ALRM_1hour"));
-  coder.encodeBool(m_ALRM_temp, QStringLiteral("ALRM_temp"));
-  coder.encodeBool(m_ALRM_dewpt, QStringLiteral("ALRM_dewpt"));
-  coder.encodeBool(m_ALRM_relh, QStringLiteral("ALRM_relh"));
-  coder.encodeBool(m_ALRM_disconnect, QStringLiteral("ALRM_disconnect"));
-
-  coder.encodeDouble(m_ALRM_hitemp, QStringLiteral("ALRM_hitemp"));
-  coder.encodeDouble(m_ALRM_lotemp, QStringLiteral("ALRM_lotemp"));
-  coder.encodeDouble(m_ALRM_hidewpt, QStringLiteral("ALRM_hidewpt"));
-  coder.encodeDouble(m_ALRM_lodewpt, QStringLiteral("ALRM_lodewpt"));
-  coder.encodeDouble(m_ALRM_hirelh, QStringLiteral("ALRM_hirelh"));
-  coder.encodeDouble(m_ALRM_lorelh, QStringLiteral("ALRM_lorelh"));
+  using K = Setting::Kind;
+  for (const Setting& setting : settings()) {
+    const QString key = QLatin1String(setting.key);
+    switch (setting.kind) {
+      case K::Text:
+      case K::Separator:
+      case K::Path:
+        coder.encodeString(this->*std::get<QString VORNPrefs::*>(setting.field), key);
+        break;
+      case K::Data:
+        coder.encodeData(this->*std::get<QByteArray VORNPrefs::*>(setting.field), key);
+        break;
+      case K::Flag:
+        coder.encodeBool(this->*std::get<bool VORNPrefs::*>(setting.field), key);
+        break;
+      case K::Number:
+        coder.encodeDouble(this->*std::get<double VORNPrefs::*>(setting.field), key);
+        break;
+    }
+  }
 }
 
 QByteArray VORNPrefs::archivedData() const {
@@ -241,47 +259,37 @@ QString VORNPrefs::keepUnreadableFile(const QString& path) {
 
 QString VORNPrefs::description() const {
   using namespace KTStrLib;
-  auto yesNo = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
-  auto number = [](double d) { return QString::asprintf("%f", d); };
-  const QList<std::pair<QString, QString>> lines = {
-      {"name:", m_VORNName},
-      {"displayDateFMT:", m_displayDateFMT},
-      {"fileDateFMT:", m_fileDateFMT},
-      {"fileNumberFMT:", m_fileNumberFMT},
-      {"fileFieldSEP:", dataSeparator(m_fileFieldSEP)},
-      {"fileFieldSEP hex:", HexStringFromString(m_fileFieldSEP)},
-      {"fileRecordSEP:", dataSeparator(m_fileRecordSEP)},
-      {"fileRecordSEP hex:", HexStringFromString(m_fileRecordSEP)},
-      {"file_path:", m_file_path},
-      {"writeTempC:", yesNo(m_writeTempC)},
-      {"writeTempF:", yesNo(m_writeTempF)},
-      {"writeDPC:", yesNo(m_writeDPC)},
-      {"writeDPF:", yesNo(m_writeDPF)},
-      {"writeRH:", yesNo(m_writeRH)},
-      {"displayC:", yesNo(m_displayC)},
-      {"startOnConnect:", yesNo(m_startOnConnect)},
-      {"resumeRecording:", yesNo(m_resumeRecording)},
-      {"miniWindowFloats:", yesNo(m_miniWindowFloats)},
-      {"durationSeconds:", number(m_readInterval)},
-      {"alarm name:", m_ALRM_Name},
-      {"alarm email:", m_ALRM_Email},
-      {"alarm active:", yesNo(m_ALRM_active)},
-      {"alarm 1 hour:", yesNo(m_ALRM_1hour)},
-      {"alarm temp:", yesNo(m_ALRM_temp)},
-      {"alarm dewpt:", yesNo(m_ALRM_dewpt)},
-      {"alarm relh:", yesNo(m_ALRM_relh)},
-      {"alarm disconnect:", yesNo(m_ALRM_disconnect)},
-      {"alarm hi temp:", number(m_ALRM_hitemp)},
-      {"alarm lo temp:", number(m_ALRM_lotemp)},
-      {"alarm hi dewpt:", number(m_ALRM_hidewpt)},
-      {"alarm lo dewpt:", number(m_ALRM_lodewpt)},
-      {"alarm hi relh:", number(m_ALRM_hirelh)},
-      {"alarm lo relh:", number(m_ALRM_lorelh)},
-      {"last alarm:",
-       m_ALRM_last.isValid()
-           ? dateAsStringWithFormat(m_ALRM_last, QStringLiteral("MM/dd/yyyy HH:mm:ss"))
-           : QStringLiteral("alarm never sent")},
-  };
+  using K = Setting::Kind;
+  QList<std::pair<QString, QString>> lines;
+  for (const Setting& setting : settings()) {
+    const QString label = QLatin1String(setting.label);
+    switch (setting.kind) {
+      case K::Text:
+      case K::Path:
+        lines.append({label, this->*std::get<QString VORNPrefs::*>(setting.field)});
+        break;
+      case K::Separator: {
+        const QString& separator = this->*std::get<QString VORNPrefs::*>(setting.field);
+        lines.append({label + u':', dataSeparator(separator)});
+        lines.append({label + QStringLiteral(" hex:"), HexStringFromString(separator)});
+        break;
+      }
+      case K::Data:
+        break;
+      case K::Flag:
+        lines.append({label, this->*std::get<bool VORNPrefs::*>(setting.field)
+                                 ? QStringLiteral("True")
+                                 : QStringLiteral("False")});
+        break;
+      case K::Number:
+        lines.append(
+            {label, QString::asprintf("%f", this->*std::get<double VORNPrefs::*>(setting.field))});
+        break;
+    }
+  }
+  lines.append({QStringLiteral("last alarm:"),
+                m_ALRM_last.isValid() ? dateAsStringWithFormat(m_ALRM_last, factoryDatePattern())
+                                      : QStringLiteral("alarm never sent")});
   qsizetype width = 0;
   for (const auto& line : lines) width = std::max(width, line.first.size());
   QString text;

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class KeyedArchiver;
 class KeyedUnarchiver;
@@ -97,6 +98,10 @@ class VORNPrefs : public QObject {
   // The longest reading interval, in seconds: what a Qt timer holds in one wait (a signed 32-bit
   // count of milliseconds). Every way an interval comes in is clamped to it.
   static constexpr double kLongestReadInterval = 2147483.0;
+  // The shortest reading interval that the sheet and the scripting command set, in seconds.
+  static constexpr double kShortestReadInterval = 5.0;
+  // The factory date pattern of the display and the recording file.
+  static QString factoryDatePattern() { return QStringLiteral("MM/dd/yyyy HH:mm:ss"); }
 
   // The placeholder address of ALRM_Email.
   static QString placeholderEmail() { return QStringLiteral("someone@example.com"); }
@@ -221,39 +226,45 @@ class VORNPrefs : public QObject {
     emit valueChanged(QString::fromLatin1(key), old);
   }
 
-  QString m_VORNName = QStringLiteral("VORNName");
-  QString m_displayDateFMT = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-  QString m_fileDateFMT = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-  QString m_fileNumberFMT = QStringLiteral("%1.4f");
-  QString m_fileFieldSEP = QStringLiteral("\t");
-  QString m_fileRecordSEP = QStringLiteral("\n");
+  // One stored setting; settings() lists them all, in the archive's order.
+  struct Setting;
+  static const std::vector<Setting>& settings();
+
+  // The stored settings take their values from settings(); the working flags and the last alarm
+  // are not stored.
+  QString m_VORNName;
+  QString m_displayDateFMT;
+  QString m_fileDateFMT;
+  QString m_fileNumberFMT;
+  QString m_fileFieldSEP;
+  QString m_fileRecordSEP;
   QString m_file_path;
   QByteArray m_file_pathBookmark;
-  bool m_writeTempC = true;
-  bool m_writeTempF = true;
-  bool m_writeDPC = true;
-  bool m_writeDPF = true;
-  bool m_writeRH = true;
-  bool m_displayC = true;
-  bool m_startOnConnect = true;
-  bool m_resumeRecording = true;
-  double m_readInterval = 15.0;
-  bool m_miniWindowFloats = true;
+  bool m_writeTempC{};
+  bool m_writeTempF{};
+  bool m_writeDPC{};
+  bool m_writeDPF{};
+  bool m_writeRH{};
+  bool m_displayC{};
+  bool m_startOnConnect{};
+  bool m_resumeRecording{};
+  double m_readInterval{};
+  bool m_miniWindowFloats{};
   bool m_running = false;
   bool m_wasDisplayC = true;
-  bool m_ALRM_active = false;
-  QString m_ALRM_Name = QStringLiteral("Someone");
-  QString m_ALRM_Email = placeholderEmail();
-  bool m_ALRM_1hour = true;
-  bool m_ALRM_temp = false;
-  double m_ALRM_hitemp = 48.0;
-  double m_ALRM_lotemp = 0.0;
-  bool m_ALRM_dewpt = false;
-  double m_ALRM_hidewpt = 48.0;
-  double m_ALRM_lodewpt = 0.0;
-  bool m_ALRM_relh = false;
-  double m_ALRM_hirelh = 80.0;
-  double m_ALRM_lorelh = 20.0;
-  bool m_ALRM_disconnect = false;
+  bool m_ALRM_active{};
+  QString m_ALRM_Name;
+  QString m_ALRM_Email;
+  bool m_ALRM_1hour{};
+  bool m_ALRM_temp{};
+  double m_ALRM_hitemp{};
+  double m_ALRM_lotemp{};
+  bool m_ALRM_dewpt{};
+  double m_ALRM_hidewpt{};
+  double m_ALRM_lodewpt{};
+  bool m_ALRM_relh{};
+  double m_ALRM_hirelh{};
+  double m_ALRM_lorelh{};
+  bool m_ALRM_disconnect{};
   QDateTime m_ALRM_last;
 };

@@ -23,7 +23,7 @@
 #include "platform/text/Localization.h"
 
 // A controller on the simulated sensor, in a private library folder, with short exchange waits
-// (100 slices of 10 ms) and alerts answered by their first button.
+// (100 slices of 5 ms) and alerts answered by their first button.
 class ControllerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +43,7 @@ class ControllerFixture : public ::testing::Test {
     auto backend = std::make_unique<SimulatedSensor>();
     sensor = backend.get();
     controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(0.01);
+    controller->setExchangeSlice(0.005);
   }
 
   void TearDown() override {

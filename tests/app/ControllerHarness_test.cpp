@@ -49,7 +49,8 @@ class Harness : public ::testing::Test {
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(VORN_SIM_PATH, arguments);
+    // The runs only wait the start-up delay out.
+    process.start(VORN_SIM_PATH, QStringList{"--startup-delay", "0.5"} + arguments);
     ASSERT_TRUE(process.waitForStarted(5000));
   }
 
@@ -87,7 +88,7 @@ class Harness : public ::testing::Test {
 TEST_F(Harness, RecordsTheSimulatedReadingsAndResumesAfterARestart) {
   storeRecordingPrefs();
   start({"--temp-raw", "7000"});
-  // The start-up delay of 4 seconds, then one reading a second.
+  // The start-up delay, then one reading a second.
   ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 3; }, 9000));
   ASSERT_TRUE(endWith(SIGTERM));
   const QStringList first = dataLines();
@@ -128,9 +129,10 @@ TEST_F(Harness, ATerminationSignalDuringAReadingLetsItFinishAndQuitsAtOnce) {
 
 TEST_F(Harness, UnplugEndsRecordingAndTheBookmarkStaysForTheNextLaunch) {
   storeRecordingPrefs();
-  start({"--unplug-at", "5.5"});
+  // Unplugged between the first reading (0.5 s) and the second.
+  start({"--unplug-at", "1.2"});
   ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
-  wait(2500);
+  wait(1200);
   const int afterUnplug = int(dataLines().size());
   wait(1500);
   EXPECT_EQ(dataLines().size(), afterUnplug);

@@ -6,6 +6,12 @@
 
 #include "ControllerFixture.h"
 
+// Positions print as numbers.
+void PrintTo(const QPoint& point, std::ostream* out) { *out << point.x() << "," << point.y(); }
+void PrintTo(const QRect& rect, std::ostream* out) {
+  *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace {
 
 class Controller : public ControllerFixture {};
@@ -49,6 +55,7 @@ TEST_F(Controller, ConstructionNeedsNoLaunchAndHoldsEveryOutlet) {
                               c.closePlotMenu,
                               c.exportPlotMenu,
                               c.prefs_menu,
+                              c.mini_menu,
                               c.duration_field};
   for (const QObject* outlet : outlets) {
     ASSERT_NE(outlet, nullptr);
@@ -182,6 +189,71 @@ TEST_F(Controller, MiniWindowStandsInForTheMainWindow) {
   c.showMiniWindow(nullptr);
   EXPECT_FALSE(c.miniWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   c.showMainWindow(nullptr);
+}
+
+// Stands in for a window manager that forgets where a hidden window stood: it places the window
+// anew, one cascade step further, unless the program says again where it goes.
+class ForgetfulWindowManager : public QObject {
+ public:
+  explicit ForgetfulWindowManager(std::initializer_list<QWidget*> windows) {
+    for (QWidget* window : windows) window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      auto* window = static_cast<QWidget*>(watched);
+      window->move(window->pos() + QPoint(179, 45));
+    }
+    return false;
+  }
+};
+
+TEST_F(Controller, SwitchingWindowsPutsEachBackWhereItWas) {
+  storePrefs([](VORNPrefs& p) { p.setMiniWindowFloats(false); });
+  launch();
+  VORNAppDelegate& c = *controller;
+  ForgetfulWindowManager manager{c.window, c.miniWindow};
+  c.window->move(120, 90);
+  c.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+  c.showMiniWindow(nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(c.miniWindow));
+  c.miniWindow->move(700, 40);
+  spin(20);
+  const QRect miniFrame = c.miniWindow->frameGeometry();
+  const QRect miniClient = c.miniWindow->geometry();
+  c.showMainWindow(nullptr);
+  spin(20);
+  const QRect mainFrame = c.window->frameGeometry();
+  const QRect mainClient = c.window->geometry();
+  ASSERT_EQ(mainFrame.topLeft(), QPoint(120, 90));
+  ASSERT_EQ(miniFrame.topLeft(), QPoint(700, 40));
+
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    c.showMiniWindow(nullptr);
+    spin(20);
+    EXPECT_EQ(c.miniWindow->frameGeometry(), miniFrame);
+    EXPECT_EQ(c.miniWindow->geometry(), miniClient);
+    // Changing the floating re-creates the window; it keeps its place all the same.
+    prefs().setMiniWindowFloats(round % 2 == 1);
+    c.showMainWindow(nullptr);
+    spin(20);
+    EXPECT_EQ(c.window->frameGeometry(), mainFrame);
+    EXPECT_EQ(c.window->geometry(), mainClient);
+  }
+  // Closed by its own close button, the mini window keeps its place too.
+  c.showMiniWindow(nullptr);
+  spin(20);
+  c.miniWindow->close();
+  spin(20);
+  EXPECT_EQ(c.window->frameGeometry(), mainFrame);
+  c.showMiniWindow(nullptr);
+  spin(20);
+  EXPECT_EQ(c.miniWindow->frameGeometry(), miniFrame);
+  c.showMainWindow(nullptr);
+  c.window->hide();
 }
 
 TEST_F(Controller, ClosingTheStandingInMiniWindowBringsTheMainWindowBack) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -6,10 +7,9 @@
 
 #include <memory>
 
-#include "app/VORNAppDelegate.h"
+#include "app/SensorExchange.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
-#include "app/VORNPrefs.h"
 #include "platform/hid/HidDevice.h"
 #include "platform/hid/SimulatedHidDevice.h"
 #include "platform/hid/SimulatedSensor.h"
@@ -19,21 +19,15 @@ namespace {
 
 constexpr double kSlice = 0.005;
 
-// The controller with the simulated sensor as its HID backend and short wait slices.
+// The exchange alone, with no window: the simulated sensor as its HID backend, short wait slices.
 class DeviceExchange : public ::testing::Test {
  protected:
   void SetUp() override {
-    controller = std::make_unique<VORNAppDelegate>();
-    prefs = VORNPrefs::initWithHardDefaults();
-    prefs->setStartOnConnect(false);  // no reading starts behind the test's back
-    prefs->setALRM_active(false);
-    controller->prefs = prefs.get();
-    vorn = new VORNDevice(nullptr, false, controller.get());
-    controller->localVorn = vorn;
+    vorn = device.get();
     auto backend = std::make_unique<SimulatedSensor>();
     sim = backend.get();
-    controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(kSlice);
+    exchange.setHidBackend(std::move(backend));
+    exchange.setWaitSlice(kSlice);
     QObject::connect(vorn, &VORNDevice::valueChanged, [this](const QString& key, const QVariant&) {
       const bool now = key == "connected"   ? vorn->connected()
                        : key == "recording" ? vorn->recording()
@@ -42,12 +36,12 @@ class DeviceExchange : public ::testing::Test {
     });
   }
   void TearDown() override {
-    controller.reset();
     EXPECT_EQ(RunLoop::main().heldEventCount(), 0);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "the exchange needs no window";
   }
 
   void launch() {
-    controller->VORNDeviceInit();
+    exchange.startDiscovery(vorn);
     settle();
   }
   void settle() { QTest::qWait(20); }
@@ -56,7 +50,7 @@ class DeviceExchange : public ::testing::Test {
   void goodReading(uint16_t rawTemp, uint16_t rawRH) {
     sim->setRawTemperature(rawTemp);
     sim->setRawHumidity(rawRH);
-    controller->ReadVORNAsynch();
+    exchange.ReadVORNAsynch();
     ASSERT_EQ(reading().readerror(), 0);
   }
   QList<QByteArray> sentBytes() const {
@@ -66,8 +60,9 @@ class DeviceExchange : public ::testing::Test {
     return sent;
   }
 
-  std::unique_ptr<VORNAppDelegate> controller;
-  std::unique_ptr<VORNPrefs> prefs;
+  // The device object outlives the exchange, whose callbacks take it as their context.
+  std::unique_ptr<VORNDevice> device = std::make_unique<VORNDevice>(nullptr, false);
+  SensorExchange exchange;
   VORNDevice* vorn = nullptr;
   SimulatedSensor* sim = nullptr;
   QStringList notifications;
@@ -75,7 +70,7 @@ class DeviceExchange : public ::testing::Test {
 
 TEST_F(DeviceExchange, SensorPluggedInBeforeLaunchConnectsOnceThroughTheLoop) {
   const int unit = sim->plugIn();
-  controller->VORNDeviceInit();
+  exchange.startDiscovery(vorn);
   EXPECT_FALSE(vorn->connected());  // not inside the set-up
   settle();
   EXPECT_TRUE(vorn->connected());
@@ -114,7 +109,7 @@ TEST_F(DeviceExchange, DeviceWithoutTheSensorsIdsGetsSixtyFive) {
   // A device that shows another product ID, handed over directly (the manager filters it).
   reading().setReaderror(0);
   SimulatedHidDevice other(sim, 99, 3184, 1873, false);
-  VORNAppDelegate::Handle_DeviceMatchingCallback(vorn, 0, nullptr, &other);
+  SensorExchange::Handle_DeviceMatchingCallback(vorn, 0, nullptr, &other);
   EXPECT_EQ(reading().readerror(), 65);
   EXPECT_FALSE(other.isOpen());
   EXPECT_TRUE(notifications.isEmpty());
@@ -130,9 +125,9 @@ TEST_F(DeviceExchange, DeviceIsLegitNeedsBothIds) {
                              {3184, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
   for (const Case& c : cases) {
     SimulatedHidDevice device(sim, 1, c.vendor, c.product, false);
-    EXPECT_EQ(VORNAppDelegate::DeviceIsLegit(&device), c.legit);
+    EXPECT_EQ(SensorExchange::DeviceIsLegit(&device), c.legit);
   }
-  EXPECT_FALSE(VORNAppDelegate::DeviceIsLegit(nullptr));
+  EXPECT_FALSE(SensorExchange::DeviceIsLegit(nullptr));
 }
 
 TEST_F(DeviceExchange, SensorHeldElsewhereGetsSixtyFourAndItsRemovalChangesNothing) {
@@ -143,7 +138,7 @@ TEST_F(DeviceExchange, SensorHeldElsewhereGetsSixtyFourAndItsRemovalChangesNothi
   EXPECT_EQ(reading().readerror(), 64);
   EXPECT_FALSE(vorn->connected());
   EXPECT_NE(vorn->deviceRef(), nullptr);  // kept, but unused while not connected
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 2);
   EXPECT_TRUE(sim->sentReports().isEmpty());
   sim->unplug(unit);
@@ -183,7 +178,7 @@ TEST_F(DeviceExchange, GoodReadingSendsBothRequestsAndFillsTheReading) {
   QElapsedTimer clock;
   clock.start();
   const QDateTime before = QDateTime::currentDateTime();
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_GE(clock.elapsed(), qint64(2 * kSlice * 1000) - 1);  // each answer costs a slice
   EXPECT_EQ(sentBytes(),
             QList<QByteArray>({QByteArray("\x00\x00\x00", 3), QByteArray("\x00\x01\x00", 3)}));
@@ -199,7 +194,7 @@ TEST_F(DeviceExchange, OutOfRangeReadingEndsWithSix) {
   sim->plugIn();
   launch();
   sim->setRawTemperature(65535);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 6);
   EXPECT_EQ(vorn->waitingOn(), 0);
 }
@@ -207,10 +202,10 @@ TEST_F(DeviceExchange, OutOfRangeReadingEndsWithSix) {
 TEST_F(DeviceExchange, NoSensorMeansCodeTwoAndNothingSent) {
   launch();
   reading().setReaderror(0);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 2);
   reading().setReaderror(0);
-  controller->ResetVORNAsynch();
+  exchange.ResetVORNAsynch();
   EXPECT_EQ(reading().readerror(), 2);
   EXPECT_TRUE(sim->sentReports().isEmpty());
 }
@@ -248,7 +243,7 @@ TEST_F(DeviceExchange, UnansweredTemperatureEndsWithThreeAfterTheFullWait) {
   sim->setAnswering(false);
   QElapsedTimer clock;
   clock.start();
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_GE(clock.elapsed(), qint64(100 * kSlice * 1000) - 1);
   EXPECT_EQ(reading().readerror(), 3);
   EXPECT_EQ(vorn->waitingOn(), 1);
@@ -272,7 +267,7 @@ TEST_F(DeviceExchange, UnansweredHumidityKeepsTheNewTemperatureWithThePreviousHu
   watch.start(0);
   QElapsedTimer clock;
   clock.start();
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_GE(clock.elapsed(), qint64(101 * kSlice * 1000) - 1);
   EXPECT_EQ(reading().readerror(), 3);
   EXPECT_EQ(vorn->waitingOn(), 2);
@@ -289,12 +284,12 @@ TEST_F(DeviceExchange, LateAnswerToAnAbandonedRequestChangesNoValue) {
   goodReading(7000, 1400);
   const VORNData before = reading();
   sim->setAnswering(false);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   ASSERT_EQ(reading().readerror(), 3);
   // The reset that follows a failed reading awaits its own answer; the late temperature answer
   // arriving meanwhile ends that wait but is not converted.
   QTimer::singleShot(10, [&] { sim->sendInputReport(unit, QByteArray("\x19\x64", 2)); });
-  controller->ResetVORNAsynch();
+  exchange.ResetVORNAsynch();
   EXPECT_EQ(reading().readerror(), 0);
   EXPECT_EQ(vorn->waitingOn(), 3);
   // Once the reading timer has stopped nothing is awaited, and a late humidity answer is dropped.
@@ -317,7 +312,7 @@ TEST_F(DeviceExchange, RefusedRequests) {
   // Humidity refused: the new temperature and date with the previous humidity and dew point.
   sim->setRawTemperature(6500);
   sim->setRequestRefused(0x01, true);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 5);
   EXPECT_EQ(vorn->waitingOn(), 0);
   EXPECT_EQ(QString::number(reading().currTempC(), 'g', 6), "23.8889");
@@ -328,7 +323,7 @@ TEST_F(DeviceExchange, RefusedRequests) {
   // Temperature refused: nothing but the code changes.
   const VORNData afterHumidity = reading();
   sim->setRequestRefused(0x00, true);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 5);
   EXPECT_EQ(vorn->waitingOn(), 0);
   EXPECT_EQ(reading().currDate(), afterHumidity.currDate());
@@ -340,7 +335,7 @@ TEST_F(DeviceExchange, ResetExchange) {
   goodReading(6500, 1500);
   const VORNData before = reading();
   sim->clearSentReports();
-  controller->ResetVORNAsynch();
+  exchange.ResetVORNAsynch();
   EXPECT_EQ(sentBytes(), QList<QByteArray>({QByteArray("\x01\x03\x00", 3)}));
   EXPECT_EQ(reading().readerror(), 0);
   EXPECT_EQ(vorn->waitingOn(), 3);
@@ -348,13 +343,13 @@ TEST_F(DeviceExchange, ResetExchange) {
   EXPECT_EQ(reading().currDate(), before.currDate());
 
   sim->setRequestRefused(0x03, true);
-  controller->ResetVORNAsynch();
+  exchange.ResetVORNAsynch();
   EXPECT_EQ(reading().readerror(), 5);
   EXPECT_EQ(vorn->waitingOn(), 3);
 
   sim->setRequestRefused(0x03, false);
   sim->setAnswering(false);
-  controller->ResetVORNAsynch();
+  exchange.ResetVORNAsynch();
   EXPECT_EQ(reading().readerror(), 3);
   EXPECT_EQ(vorn->waitingOn(), 3);
 }
@@ -362,7 +357,7 @@ TEST_F(DeviceExchange, ResetExchange) {
 TEST_F(DeviceExchange, RemovalDuringTheWait) {
   const int unit = sim->plugIn();
   launch();
-  controller->setExchangeSlice(0.2);
+  exchange.setWaitSlice(0.2);
   sim->setAnswerDelay(5);
   // Removed after the temperature answer, in the same slice: the humidity request is not sent.
   QTimer watch;
@@ -372,7 +367,7 @@ TEST_F(DeviceExchange, RemovalDuringTheWait) {
     sim->unplug(unit);
   });
   watch.start(1);
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 2);
   EXPECT_FALSE(vorn->connected());
   EXPECT_EQ(sentBytes(), QList<QByteArray>({QByteArray("\x00\x00\x00", 3)}));
@@ -382,10 +377,10 @@ TEST_F(DeviceExchange, RemovalDuringTheWait) {
   const int again = sim->plugIn();
   settle();
   ASSERT_TRUE(vorn->connected());
-  controller->setExchangeSlice(kSlice);
+  exchange.setWaitSlice(kSlice);
   sim->setAnswerDelay(100);
   QTimer::singleShot(10, [&] { sim->unplug(again); });
-  controller->ReadVORNAsynch();
+  exchange.ReadVORNAsynch();
   EXPECT_EQ(reading().readerror(), 3);
   EXPECT_FALSE(vorn->connected());
 }

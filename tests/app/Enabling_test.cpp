@@ -1,18 +1,23 @@
 #include <QAction>
+#include <QMainWindow>
 
 #include "ControllerFixture.h"
 
 namespace {
 
-class Enabling : public ControllerFixture {};
+class Enabling : public ControllerFixture {
+ protected:
+  // Window → Mini Window.
+  QAction* miniMenu() const { return controller->window->findChild<QAction*>("mini_menu"); }
+};
 
 // The controls of the enabling table, in the order of the expectations below.
 struct Expected {
   const char* state;
   bool connected, recording, paused;
   // reset, startFile, playPause, stopFile, plotCurrent, stat, record, pausePlay, stop, plot,
-  // startStop, prefs, mini, prefs menu, interval's Change…
-  bool enabled[15];
+  // startStop, prefs, mini, prefs menu, interval's Change…, mini menu
+  bool enabled[16];
   const char* fileStatus;
   const char* playPauseTitle;
 };
@@ -26,7 +31,7 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
        false,
        false,
        {false, false, false, false, false, false, false, false, false, false, false, true, true,
-        true, true},
+        true, true, true},
        "file_not_recording",
        "menu_status_pause"},
       {"connected",
@@ -34,21 +39,23 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
        false,
        false,
        {true, true, false, false, false, true, true, false, false, false, true, true, true, true,
-        true},
+        true, true},
        "file_not_recording",
        "menu_status_pause"},
       {"recording",
        true,
        true,
        false,
-       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true},
+       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true,
+        true},
        "file_recording",
        "menu_status_pause"},
       {"paused",
        true,
        true,
        true,
-       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true},
+       {true, false, true, true, true, true, false, true, true, true, true, true, true, true, true,
+        true},
        "file_paused",
        "menu_status_resume"},
       {"recording while disconnected",
@@ -56,7 +63,7 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
        true,
        false,
        {false, false, true, true, true, false, false, true, true, true, false, true, true, true,
-        true},
+        true, true},
        "file_recording",
        "menu_status_pause"},
       {"paused while not recording",
@@ -64,7 +71,7 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
        false,
        true,
        {true, true, false, false, false, true, true, false, false, false, true, true, true, true,
-        true},
+        true, true},
        "file_not_recording",
        "menu_status_resume"},
   };
@@ -79,7 +86,7 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
     vorn().blockSignals(false);
     c.disableGUI();
     c.resetGUI();
-    const bool actual[15] = {
+    const bool actual[16] = {
         c.reset_menu->isEnabled(),           c.startFile_menu->isEnabled(),
         c.playPause_menu->isEnabled(),       c.stopFile_menu->isEnabled(),
         c.plotCurrentFile_menu->isEnabled(), c.stat_field->isEnabled(),
@@ -87,8 +94,8 @@ TEST_F(Enabling, ControlsFollowTheDeviceState) {
         c.file_stop_btn->isEnabled(),        c.file_plot_btn->isEnabled(),
         c.start_stop_btn->isEnabled(),       c.show_prefs_btn->isEnabled(),
         c.show_mini_btn->isEnabled(),        c.prefs_menu->isEnabled(),
-        c.read_timing_btn->isEnabled()};
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(actual[i], row.enabled[i]) << "control " << i;
+        c.read_timing_btn->isEnabled(),      miniMenu()->isEnabled()};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(actual[i], row.enabled[i]) << "control " << i;
     EXPECT_EQ(c.file_stat_field->text(), tr(row.fileStatus));
     EXPECT_EQ(c.playPause_menu->text(), tr(row.playPauseTitle));
   }
@@ -108,6 +115,7 @@ TEST_F(Enabling, DisableGuiTouchesOnlyTheMainControls) {
   // The sheet cannot be opened another way while its button says no.
   EXPECT_FALSE(c.prefs_menu->isEnabled());
   EXPECT_FALSE(c.read_timing_btn->isEnabled());
+  EXPECT_FALSE(miniMenu()->isEnabled());
   EXPECT_TRUE(c.stat_field->isEnabled());
   // Unchanged.
   EXPECT_TRUE(c.playPause_menu->isEnabled());

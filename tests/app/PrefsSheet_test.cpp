@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -9,19 +10,23 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "ControllerFixture.h"
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "app/WindowPlace.h"
 #include "platform/hid/SimulatedSensor.h"
 #include "platform/loop/Panels.h"
 #include "platform/loop/RunLoop.h"
@@ -31,37 +36,21 @@
 
 namespace {
 
-// A preferences folder of this program's own, so no other test program reads or writes its file.
-class PrivatePreferences : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_TRUE(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-  }
+// For the tests that only wait the start-up delay out.
+constexpr double kShortDelay = 0.2;
 
- private:
-  QTemporaryDir m_config;
-};
-
-const auto* const kPreferences = ::testing::AddGlobalTestEnvironment(new PrivatePreferences);
-
-class PrefsSheetTest : public ::testing::Test {
+// The controller launched on its first start, reading not started on connection.
+class PrefsSheetTest : public ControllerFixture {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale::c());
-    QFile::remove(VORNAppDelegate().myPrefsPath());
-    controller = std::make_unique<VORNAppDelegate>();
-    auto backend = std::make_unique<SimulatedSensor>();
-    sensor = backend.get();
-    controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(0.005);
-    controller->applicationDidFinishLaunching();
-    controller->prefs->setStartOnConnect(false);
+    ControllerFixture::SetUp();
+    launch();
+    prefs().setStartOnConnect(false);
   }
   void TearDown() override {
-    Panels::main().setResponder({});
     controller->applicationWillTerminate();
-    controller.reset();
+    ControllerFixture::TearDown();
     QLocale::setDefault(QLocale::c());
   }
 
@@ -84,9 +73,6 @@ class PrefsSheetTest : public ::testing::Test {
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(field, &out);
   }
-
-  std::unique_ptr<VORNAppDelegate> controller;
-  SimulatedSensor* sensor = nullptr;
 };
 
 TEST_F(PrefsSheetTest, OpensWindowModalWithoutHoldingTheLoop) {
@@ -175,6 +161,7 @@ TEST_F(PrefsSheetTest, CommitWithoutChangeSavesAndClearsTheLastAlarm) {
 TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   ASSERT_TRUE(controller->VORNTimerStarted());
   open();
@@ -189,6 +176,7 @@ TEST_F(PrefsSheetTest, ReadingThatRanResumesAfterTheDelay) {
 TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   const QString path = controller->myPrefsPath();
   // Each way of leaving without OK: the Cancel button, Escape, closing the sheet.
   const std::function<void()> leaveWithout[] = {
@@ -224,6 +212,7 @@ TEST_F(PrefsSheetTest, CancelKeepsTheLivePreferencesAndResumesReading) {
 TEST_F(PrefsSheetTest, ASecondOpeningOnlyRaisesTheSheet) {
   sensor->plugIn();
   ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+  controller->setStartupDelay(kShortDelay);
   controller->StartVORNTimer(nullptr);
   open();
   type(ui().prefs_name_field, "Cellar");
@@ -276,9 +265,6 @@ TEST_F(PrefsSheetTest, IntervalFields) {
   EXPECT_EQ(controller->etMinutes(), 7);
   EXPECT_TRUE(controller->duration_field->text().contains("7"))
       << qPrintable(controller->duration_field->text());
-  // Text that is not a whole number does not get in.
-  type(ui().etminute_field, "1x-.5");
-  EXPECT_EQ(ui().etminute_field->text(), "15");
   cancel();
 }
 
@@ -444,19 +430,12 @@ TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
   EXPECT_TRUE(controller->prefsCpy->ALRM_active());
   EXPECT_FALSE(controller->prefsCpy->ALRM_1hour());
   EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 85.5);
-  // An emptied or unfinished limit keeps its value; letters do not get in.
+  // An emptied limit keeps its value.
   type(ui().ALRM_lorelh, "");
   EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
-  type(ui().ALRM_lorelh, "-");
-  EXPECT_EQ(ui().ALRM_lorelh->text(), "20");
-  type(ui().ALRM_lorelh, "1a5");
+  EXPECT_FALSE(PrefsSheet::isRefused(ui().ALRM_lorelh));
+  type(ui().ALRM_lorelh, "15");
   EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
-  // Beyond what the field's validator takes, the limit stays.
-  ui().ALRM_lorelh->setText("5000000000");
-  ui().ALRM_lorelh->setModified(true);
-  leave(ui().ALRM_lorelh);
-  EXPECT_EQ(controller->prefsCpy->ALRM_lorelh(), 15.0);
-  EXPECT_EQ(ui().ALRM_lorelh->text(), "15");
   EXPECT_FALSE(controller->prefs->ALRM_active());
   // A value still being typed at OK counts.
   ui().ALRM_hitemp->selectAll();
@@ -468,6 +447,76 @@ TEST_F(PrefsSheetTest, BoundControlsWriteTheWorkingCopy) {
   EXPECT_EQ(controller->prefs->ALRM_hirelh(), 85.5);
   EXPECT_EQ(controller->prefs->ALRM_lorelh(), 15.0);
   EXPECT_EQ(controller->prefs->ALRM_hitemp(), 40.0);
+}
+
+// A number field takes the whole text it was given or refuses it whole: it keeps its value and
+// says why, never dropping the characters it cannot take ("1e3" became 13).
+TEST_F(PrefsSheetTest, NumberFieldsTakeOrRefuseTheWholeText) {
+  struct Case {
+    QLineEdit* Ui::PrefsSheet::*field;
+    const char* typed;
+    const char* shown;  // after editing ended
+    bool refused;
+  };
+  const Case cases[] = {
+      {&Ui::PrefsSheet::ALRM_hirelh, "1e3", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "12abc", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "-", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, "5000000000", "80", true},
+      {&Ui::PrefsSheet::ALRM_hirelh, " 85.5 ", "85.5", false},
+      {&Ui::PrefsSheet::ALRM_lotemp, "-2.25", "-2.25", false},
+      {&Ui::PrefsSheet::etminute_field, "1e3", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "1x-.5", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "-5", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "1234567890", "0", true},
+      {&Ui::PrefsSheet::etminute_field, "42", "42", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open();
+    QLineEdit* field = ui().*(c.field);
+    const QString toolTip = field->toolTip();
+    type(field, c.typed);
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(PrefsSheet::isRefused(field), c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(c.typed)))
+          << qPrintable(field->toolTip());
+      EXPECT_FALSE(field->styleSheet().isEmpty());
+      // The next text that is a number is taken and the field looks as before.
+      type(field, "7");
+      EXPECT_FALSE(PrefsSheet::isRefused(field));
+      EXPECT_EQ(field->toolTip(), toolTip);
+      EXPECT_TRUE(field->styleSheet().isEmpty());
+    }
+    cancel();
+  }
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 80.0);
+
+  // A refused text still being typed at OK keeps the sheet open, showing why.
+  open();
+  ui().ALRM_hirelh->selectAll();
+  QTest::keyClicks(ui().ALRM_hirelh, "1e3");
+  EXPECT_EQ(ui().ALRM_hirelh->text(), "1e3");
+  ok();
+  EXPECT_TRUE(controller->PreferencesPanel->isVisible());
+  EXPECT_TRUE(PrefsSheet::isRefused(ui().ALRM_hirelh));
+  EXPECT_EQ(controller->prefsCpy->ALRM_hirelh(), 80.0);
+  // So does Return, which ends the field's editing before it presses OK.
+  type(ui().ALRM_hirelh, "90");
+  ui().ALRM_hirelh->selectAll();
+  QTest::keyClicks(ui().ALRM_hirelh, "9O");
+  QTest::keyClick(ui().ALRM_hirelh, Qt::Key_Return);
+  EXPECT_TRUE(controller->PreferencesPanel->isVisible());
+  EXPECT_EQ(ui().ALRM_hirelh->text(), "90");
+  // Seen, the refusal lets OK commit what the field kept.
+  ok();
+  EXPECT_FALSE(controller->PreferencesPanel->isVisible());
+  EXPECT_EQ(controller->prefs->ALRM_hirelh(), 90.0);
+  // Opened again, the field has forgotten the refusal.
+  open();
+  EXPECT_FALSE(PrefsSheet::isRefused(ui().ALRM_hirelh));
+  cancel();
 }
 
 TEST_F(PrefsSheetTest, LimitFieldsFollowTheLocale) {
@@ -573,13 +622,94 @@ TEST_F(PrefsSheetTest, CommitGuardWhileRecording) {
   EXPECT_EQ(saved->fileFieldSEP(), ",");
 }
 
-// The natural size fits a small laptop screen below its taskbar.
-TEST_F(PrefsSheetTest, FitsASmallScreen) {
+// At its natural size the sheet fits a 1024 × 768 screen with room for a window frame and a
+// taskbar, and every label and button shows its whole text.
+TEST_F(PrefsSheetTest, FitsA1024By768Screen) {
   open();
-  const QSize size = controller->PreferencesPanel->sizeHint();
-  EXPECT_LE(size.width(), 1280);
-  EXPECT_LE(size.height(), 640);
+  QDialog* sheet = controller->PreferencesPanel;
+  const QSize natural = sheet->sizeHint();
+  EXPECT_LE(natural.width(), 1024 - 64);
+  EXPECT_LE(natural.height(), 768 - 128);
+  sheet->resize(natural);
+  QTest::qWait(10);
+  for (const QWidget* widget : sheet->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractButton*>(widget))
+      continue;
+    EXPECT_GE(widget->width(), widget->sizeHint().width()) << qPrintable(widget->objectName());
+  }
   cancel();
+}
+
+// The sheet opens over the main window, its top at the top of the window's content, centred
+// across it as far as the screen allows; also after the user moved it or the main window.
+TEST_F(PrefsSheetTest, OpensOverTheMainWindowEveryTime) {
+  QWidget* main = controller->window;
+  const auto expectOverTheMainWindow = [main](const QDialog* sheet) {
+    const QRect frame = sheet->frameGeometry();
+    const QRect screen = main->screen()->availableGeometry();
+    EXPECT_EQ(frame.top(), main->geometry().top());
+    const bool centred = std::abs(frame.center().x() - main->frameGeometry().center().x()) <= 1;
+    const bool atAnEdge = frame.left() == screen.left() || frame.right() == screen.right();
+    EXPECT_TRUE(centred || atAnEdge) << frame.left() << " " << frame.width();
+  };
+  main->move(40, 30);
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  for (const QPoint& mainAt : {QPoint(40, 30), QPoint(60, 80), QPoint(60, 80)}) {
+    SCOPED_TRACE(mainAt.y());
+    main->move(mainAt);
+    QTest::qWait(10);
+    open();
+    QTest::qWait(10);
+    expectOverTheMainWindow(controller->PreferencesPanel);
+    // The user puts it aside before closing it.
+    controller->PreferencesPanel->move(300, 200);
+    QTest::qWait(10);
+    cancel();
+  }
+  main->hide();
+}
+
+TEST(WindowPlace, OverItsOwnerInsideTheScreen) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  const QRect screen = owner.screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QPoint ownerAt;
+    QSize frame;
+    QPoint expected;  // where the screen decides; -1: not decided by the screen
+    bool centred;
+  };
+  const Case cases[] = {
+      {"centred, under the owner's title bar", QPoint(100, 100), QSize(200, 100), QPoint(-1, -1),
+       true},
+      {"no room to the right", QPoint(screen.right() - 250, 100), QSize(400, 100),
+       QPoint(screen.right() - 400 + 1, -1), false},
+      {"no room below", QPoint(100, screen.bottom() - 150), QSize(200, 300),
+       QPoint(-1, screen.bottom() - 300 + 1), false},
+      {"larger than the screen: its title bar stays in reach", QPoint(100, 100),
+       screen.size() + QSize(50, 50), screen.topLeft(), false},
+  };
+  for (const Case& c : cases) {
+    owner.move(c.ownerAt);
+    QTest::qWait(10);
+    const QRect frame = owner.frameGeometry();
+    const QPoint place = WindowPlace::over(owner, c.frame);
+    if (c.centred) {
+      EXPECT_LE(std::abs(place.x() + c.frame.width() / 2 - frame.center().x()), 1) << c.name;
+      EXPECT_EQ(place.y(), owner.geometry().top()) << c.name;
+      continue;
+    }
+    if (c.expected.x() >= 0) {
+      EXPECT_EQ(place.x(), c.expected.x()) << c.name;
+    }
+    if (c.expected.y() >= 0) {
+      EXPECT_EQ(place.y(), c.expected.y()) << c.name;
+    }
+  }
 }
 
 }  // namespace

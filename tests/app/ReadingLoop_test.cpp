@@ -131,6 +131,8 @@ TEST_F(ReadingLoop, FailedResetShowsTheAlertAndStaysStopped) {
   controller->StartVORNTimer(nullptr);
   ASSERT_TRUE(controller->VORNTimerStarted());
   sensor->setAnswering(false);
+  // Both waits run out; short slices make them quick.
+  controller->setExchangeSlice(0.001);
   controller->VORNTimerFire();
   EXPECT_EQ(vorn().readData().readerror(), 3);
   ASSERT_EQ(alerts.size(), 1u);
@@ -175,11 +177,13 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
   EXPECT_FALSE(controller->prefs_menu->isEnabled());
   EXPECT_FALSE(controller->read_timing_btn->isEnabled());
   EXPECT_FALSE(controller->VORNTimerStarted());
+  // The delay is the product's 4 seconds; the timer's own tests show that it fires on time.
+  ASSERT_TRUE(controller->m_StartupVORNTimer);
+  EXPECT_EQ(controller->m_StartupVORNTimer->timeInterval(), 4.0);
+  EXPECT_FALSE(controller->m_StartupVORNTimer->repeats());
   const int before = sent(0x00);
-  QElapsedTimer clock;
-  clock.start();
-  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 6000));
-  EXPECT_GE(clock.elapsed(), 3900);
+  controller->m_StartupVORNTimer->fire();
+  ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(sent(0x00), before + 1);
   EXPECT_EQ(controller->stat_field->text(), tr("vorn_connected"));
   EXPECT_TRUE(controller->start_stop_btn->isEnabled());
@@ -190,15 +194,15 @@ TEST_F(ReadingLoop, GoodResetOfARunningReadingResumesAfterTheFourSecondDelay) {
 
 TEST_F(ReadingLoop, ASecondDelayReplacesThePendingOneAndReadingStartsOnce) {
   launchConnected();
+  controller->setStartupDelay(1.0);
   controller->StartupVORNTimer(nullptr);
-  spin(1000);
+  spin(200);
   controller->StartupVORNTimer(nullptr);
   QElapsedTimer clock;
   clock.start();
-  spin(3400);
-  EXPECT_FALSE(controller->VORNTimerStarted());
-  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 2000));
-  EXPECT_GE(clock.elapsed(), 3900);
+  // Had the first delay stayed pending, reading would start 0.8 s from here.
+  ASSERT_TRUE(waitFor([&] { return controller->VORNTimerStarted(); }, 10000));
+  EXPECT_GE(clock.elapsed(), 950);
   spin(200);
   EXPECT_EQ(sent(0x00), 1);
 }
@@ -371,3 +375,91 @@ TEST_F(ReadingLoop, IntervalSplitsIntoRoundedParts) {
 }
 
 }  // namespace
+
+// After a reading that failed half way the window keeps showing the last complete reading, with
+// its own date, in the colours of a stopped reading: never values that were not measured together.
+class HonestWindow : public ControllerFixture {
+ protected:
+  void showGoodReading() {
+    launchConnected();
+    controller->ReadVORN(controller->calc_btn);
+    ASSERT_EQ(vorn().readData().readerror(), 0);
+    good = vorn().readData();
+    ASSERT_EQ(controller->tempc_field->text(), "23.8889");
+    // The failing reading's temperature answer differs.
+    sensor->setRawTemperature(7000);
+  }
+
+  void expectGoodReadingShown() {
+    const VORNAppDelegate& c = *controller;
+    EXPECT_EQ(c.tempc_field->text(), "23.8889");
+    EXPECT_EQ(c.tempf_field->text(), "75.0000");
+    EXPECT_EQ(c.rh_field->text(), "50.3056");
+    EXPECT_EQ(c.dpc_field->text(), "12.9314");
+    EXPECT_EQ(c.date_field->text(), good.currDate().toString("MM/dd/yyyy HH:mm:ss"));
+    EXPECT_EQ(c.temp_field->text(), "23.9");
+    EXPECT_EQ(c.rhm_field->text(), "50.3");
+    for (const QWidget* field :
+         {static_cast<QWidget*>(c.tempc_field), static_cast<QWidget*>(c.rh_field),
+          static_cast<QWidget*>(c.temp_field)})
+      EXPECT_EQ(textColor(field), kRed) << field->objectName().toStdString();
+    EXPECT_EQ(backgroundColor(c.tempc_field), kYellow);
+    ASSERT_TRUE(c.lastCompleteReading());
+    EXPECT_EQ(c.lastCompleteReading()->currDate(), good.currDate());
+  }
+
+  static QString fixed4(double value) { return QString::asprintf("%1.4f", value); }
+
+  VORNData good;
+};
+
+TEST_F(HonestWindow, HumidityRequestRefusedAfterTheTemperatureAnswer) {
+  showGoodReading();
+  sensor->setRequestRefused(0x01, true);
+  controller->StartVORNTimer(nullptr);
+  // The reading holds the new temperature with the old humidity; the window does not show it.
+  EXPECT_EQ(fixed4(vorn().readData().currTempC()), "28.8889");
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  expectGoodReadingShown();
+}
+
+TEST_F(HonestWindow, SensorUnpluggedBetweenTheTwoAnswers) {
+  showGoodReading();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (vorn().waitingOn() != 2) return;
+    watch.stop();
+    sensor->unplug(unit);
+  });
+  watch.start(0);
+  controller->StartVORNTimer(nullptr);
+  EXPECT_FALSE(vorn().connected());
+  EXPECT_EQ(fixed4(vorn().readData().currTempC()), "28.8889");
+  EXPECT_EQ(controller->stat_field->text(), tr("vorn_disconnected"));
+  expectGoodReadingShown();
+}
+
+TEST_F(HonestWindow, OutOfBoundsValuesAreNeverShown) {
+  // Before any complete reading the window keeps the empty reading it showed at launch.
+  launchConnected();
+  const QString before = controller->tempc_field->text();
+  sensor->setRawTemperature(65535);
+  controller->StartVORNTimer(nullptr);
+  EXPECT_EQ(fixed4(vorn().readData().currTempC()), "614.2389");
+  EXPECT_EQ(controller->tempc_field->text(), before);
+  EXPECT_EQ(controller->temp_field->text(), "0.0");
+  EXPECT_FALSE(controller->lastCompleteReading());
+  EXPECT_EQ(textColor(controller->tempc_field), kRed);
+  EXPECT_EQ(backgroundColor(controller->tempc_field), kYellow);
+
+  // After a complete one, a later reading out of bounds leaves it on show.
+  sensor->setRawTemperature(6500);
+  controller->m_StartupVORNTimer->fire();
+  ASSERT_TRUE(controller->VORNTimerStarted());
+  good = vorn().readData();
+  sensor->setRawTemperature(65535);
+  controller->VORNTimer->fire();
+  EXPECT_FALSE(controller->VORNTimerStarted());
+  EXPECT_EQ(fixed4(vorn().readData().currTempC()), "614.2389");
+  expectGoodReadingShown();
+}

@@ -60,6 +60,26 @@ class Recording : public ::testing::Test {
   int panelsShown = 0;
 };
 
+// Sets an environment variable for the life of the object.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const QString& value)
+      : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    qputenv(name, value.toUtf8());
+  }
+  ~EnvironmentOverride() {
+    if (m_had)
+      qputenv(m_name, m_old);
+    else
+      qunsetenv(m_name);
+  }
+
+ private:
+  const char* m_name;
+  bool m_had;
+  QByteArray m_old;
+};
+
 struct FileCase {
   const char* fixture;
   const char* name;
@@ -119,6 +139,41 @@ TEST_F(Recording, SavePanelAsksForAnXlsOrTxtFileWithTheExtensionShown) {
   EXPECT_EQ(prefs().file_path(), path("a.xls"));
   EXPECT_TRUE(QFile::exists(path("a.xls")));
   EXPECT_FALSE(prefs().file_pathBookmark().isNull());
+}
+
+// The save panel never opens in the folder the program was started from: it opens in the folder
+// of the current or the last recording file, else in Documents, else at home.
+TEST_F(Recording, SavePanelOpensWhereTheRecordingsAre) {
+  const EnvironmentOverride home("HOME", path("home"));
+  const EnvironmentOverride config("XDG_CONFIG_HOME", path("home/.config"));
+  const QString documents = path("home/Documents");
+  for (const char* folder : {"home", "current", "last", "gone"}) QDir(dir.path()).mkdir(folder);
+  const auto folderOfNextPanel = [&] {
+    chosen.reset();
+    delegate.RecordToFile();
+    return lastRequest.directory;
+  };
+
+  // Nothing recorded yet: home, or Documents once it exists.
+  EXPECT_EQ(folderOfNextPanel(), path("home"));
+  ASSERT_TRUE(QDir().mkpath(documents));
+  EXPECT_EQ(folderOfNextPanel(), documents);
+  // The current file's folder, as after a resumed recording ended by unplugging the sensor.
+  prefs().setFile_path(path("current/a.xls"));
+  EXPECT_EQ(folderOfNextPanel(), path("current"));
+  // The last file's, after a recording that was stopped, and again after a cancelled panel.
+  chosen = path("last/b.xls");
+  delegate.RecordToFile();
+  ASSERT_TRUE(device().recording());
+  delegate.StopRecording();
+  EXPECT_EQ(folderOfNextPanel(), path("last"));
+  EXPECT_EQ(folderOfNextPanel(), path("last"));
+  // A folder that is gone does not count.
+  prefs().setFile_path(path("gone/c.xls"));
+  ASSERT_TRUE(QDir(path("gone")).removeRecursively());
+  EXPECT_EQ(folderOfNextPanel(), path("last"));
+  ASSERT_TRUE(QDir(path("last")).removeRecursively());
+  EXPECT_EQ(folderOfNextPanel(), documents);
 }
 
 TEST_F(Recording, EachLineFollowsTheFormatsInForceWhenItIsWritten) {

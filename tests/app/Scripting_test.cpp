@@ -15,10 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeSendmail.h"
+
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <memory>
+#include <vector>
 
+#include "ControllerFixture.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
@@ -144,31 +149,24 @@ QString signatureOf(const QVariant& value) {
 
 // The controller as launched, with a simulated sensor that is not plugged in yet and the
 // scripting commands offered.
-class ScriptingCommands : public ::testing::Test {
+class ScriptingCommands : public ControllerFixture {
  protected:
   void SetUp() override {
-    controller = std::make_unique<VORNAppDelegate>();
-    auto backend = std::make_unique<SimulatedSensor>();
-    sensor = backend.get();
-    controller->setHidBackend(std::move(backend));
-    controller->setExchangeSlice(0.005);
-    controller->applicationDidFinishLaunching();
+    ControllerFixture::SetUp();
+    launch();
     // Reading starts only when a test asks for it.
-    controller->prefs->setStartOnConnect(false);
+    prefs().setStartOnConnect(false);
     ASSERT_TRUE(controller->startScripting());
   }
   void TearDown() override {
     controller->applicationWillTerminate();
-    controller.reset();
+    ControllerFixture::TearDown();
   }
 
   void plugInSensor() {
-    sensor->plugIn();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->localVorn->connected(); }, 5000));
+    unit = sensor->plugIn();
+    ASSERT_TRUE(waitFor([this] { return vorn().connected(); }, 5000));
   }
-
-  std::unique_ptr<VORNAppDelegate> controller;
-  SimulatedSensor* sensor = nullptr;
 };
 
 TEST_F(ScriptingCommands, ParametersReplyKeysOrderAndTypes) {
@@ -313,6 +311,7 @@ TEST_F(ScriptingCommands, SetIntervalShowsTheNewIntervalInTheMainWindow) {
 
 TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
   plugInSensor();
+  controller->setStartupDelay(0.2);
   ASSERT_EQ(replyValue(call("StartReading")), QVariant(true));
   ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(replyValue(call("SetInterval", {QVariantMap{{"tnvl", 60.0}}})), QVariant(true));
@@ -590,6 +589,68 @@ TEST_F(ScriptingTransport, ErrorsSetOnTheCommandGoBackAsTheInterfacesError) {
     EXPECT_EQ(reply.errorName(), "org.vorn.Test.Error") << c.text;
     EXPECT_EQ(reply.errorMessage(), c.message) << c.text;
   }
+}
+
+TEST_F(ScriptingTransport, CommandsBeyondTheHeldLimitAreAnsweredBusy) {
+  std::vector<QDBusPendingCall> calls;
+  auto finished = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.isFinished(); });
+  };
+  {
+    // An alert is up: every command is held.
+    ModalSession session;
+    for (int i = 0; i <= RunLoop::kHeldCommandLimit; ++i) {
+      QDBusMessage message =
+          QDBusMessage::createMethodCall("org.vorn.Test", "/test", "org.vorn.Test", "Echo");
+      message.setArguments({QVariantMap{{"kint", i}}});
+      calls.push_back(clientConnection().asyncCall(message, 60000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished() > 0; }, 15000));
+    QTest::qWait(100);
+    EXPECT_EQ(finished(), 1);
+    EXPECT_EQ(RunLoop::main().heldCommandCount(), RunLoop::kHeldCommandLimit);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished() == qsizetype(calls.size()); }, 15000));
+  int busy = 0;
+  for (const QDBusPendingCall& c : calls) {
+    const QDBusMessage reply = c.reply();
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+      ++busy;
+      EXPECT_EQ(reply.errorName(), "org.vorn.Test.Error");
+      EXPECT_EQ(reply.errorMessage(), "busy");
+    } else {
+      EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    }
+  }
+  EXPECT_EQ(busy, 1);
+}
+
+TEST_F(ScriptingCommands, HangingAlarmMailHoldsNeitherReadingsNorCommands) {
+  FakeSendmail sendmail(QStringLiteral("sendmail-hang"));
+  VORNPrefs& prefs = *controller->prefs;
+  prefs.setALRM_active(true);
+  prefs.setALRM_temp(true);
+  prefs.setALRM_lotemp(100.0);  // every reading is too cold
+  prefs.setALRM_Email(QStringLiteral("ann@example.com"));
+  prefs.setReadInterval(1.0);
+  plugInSensor();
+  auto readings = [this] {
+    int count = 0;
+    for (const auto& report : sensor->sentReports())
+      if (!report.bytes.isEmpty() && report.bytes[0] == 0x00) ++count;
+    return count;
+  };
+  ASSERT_EQ(replyValue(call("StartReading")), QVariant(true));
+  // The first reading raised the alarm; sendmail now hangs for its whole time limit.
+  const pid_t pid = sendmail.pid();
+  ASSERT_GT(pid, 0);
+  const int first = readings();
+  EXPECT_EQ(call("GetParameters").type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return readings() >= first + 3; }, 15000))
+      << "readings while sendmail hangs: " << readings() - first;
+  EXPECT_FALSE(FakeSendmail::gone(pid));
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
 }
 
 }  // namespace

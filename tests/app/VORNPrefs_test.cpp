@@ -1,6 +1,7 @@
 #include "app/VORNPrefs.h"
 #include "FileSizeLimit.h"
 #include "platform/archive/KeyedArchiver.h"
+#include "platform/archive/KeyedUnarchiver.h"
 
 #include <QDir>
 #include <QFile>
@@ -669,4 +670,72 @@ TEST_F(PrefsFile, AnotherPlistReaderSeesValuesOtherThanTheFactoryOnes) {
   const auto seen = plistlibView(path());
   if (!seen) GTEST_SKIP() << "python3 is not installed";
   expectSeen(*seen, stored);
+}
+
+namespace {
+
+// Every stored setting away from its factory value, and a last alarm.
+std::unique_ptr<VORNPrefs> everySettingChanged() {
+  auto p = VORNPrefs::initWithHardDefaults();
+  p->setVORNName("Cellar");
+  p->setDisplayDateFMT("yyyy-MM-dd HH:mm");
+  p->setFileDateFMT("dd.MM.yyyy");
+  p->setFileNumberFMT("%1.2f");
+  p->setFileFieldSEP(",");
+  p->setFileRecordSEP("\r\n");
+  p->setFile_path("/tmp/recording.txt");
+  p->setFile_pathBookmark(QByteArray("bookmark\x00\x01", 10));
+  p->setWriteTempC(false);
+  p->setWriteTempF(false);
+  p->setWriteDPC(false);
+  p->setWriteDPF(false);
+  p->setWriteRH(false);
+  p->setDisplayC(false);
+  p->setStartOnConnect(false);
+  p->setResumeRecording(false);
+  p->setMiniWindowFloats(false);
+  p->setReadInterval(90.5);
+  p->setALRM_Name("Ann");
+  p->setALRM_Email("ann@example.org");
+  p->setALRM_active(true);
+  p->setALRM_1hour(false);
+  p->setALRM_temp(true);
+  p->setALRM_dewpt(true);
+  p->setALRM_relh(true);
+  p->setALRM_disconnect(true);
+  p->setALRM_hitemp(100.5);
+  p->setALRM_lotemp(33.25);
+  p->setALRM_hidewpt(90.0);
+  p->setALRM_lodewpt(35.0);
+  p->setALRM_hirelh(70.0);
+  p->setALRM_lorelh(30.0);
+  p->setALRM_last(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  return p;
+}
+
+QByteArray fixture(const QString& name) {
+  QFile file(QStringLiteral(VORN_TEST_DATA "/prefs/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  return file.readAll();
+}
+
+}  // namespace
+
+// Byte for byte what the writer wrote before the settings were described in one table: other
+// plist readers and the stored files rely on the archive's order and form.
+TEST(VORNPrefsRecord, ArchiveAndDescriptionAsTheyWere) {
+  const auto factory = VORNPrefs::initWithHardDefaults();
+  const auto changed = everySettingChanged();
+  EXPECT_EQ(factory->archivedData(), fixture("factory.bplist"));
+  EXPECT_EQ(changed->archivedData(), fixture("changed.bplist"));
+  EXPECT_EQ(changed->description().toUtf8(), fixture("changed_description.txt"));
+  // And what the reader makes of them.
+  const auto archive = KeyedUnarchiver::fromData(fixture("changed.bplist"));
+  ASSERT_TRUE(archive);
+  const auto coder = archive->decoderForObject("VORNPrefs", "VORNPrefs");
+  ASSERT_TRUE(coder);
+  const auto loaded = VORNPrefs::initWithCoder(*coder);
+  changed->setALRM_last(QDateTime());
+  changed->setWasDisplayC(false);
+  expectSameProperties(*loaded, *changed);
 }

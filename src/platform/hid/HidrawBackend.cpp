@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/hid/HidrawDevice.h"
@@ -66,13 +67,14 @@ std::vector<std::unique_ptr<HidDevice>> HidrawBackend::start(ArrivalHandler arri
   if (!m_udev) return present;
 
   // The monitor starts before the enumeration so that no arrival falls between the two.
-  m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-  if (m_monitor &&
-      udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) >= 0 &&
-      udev_monitor_enable_receiving(m_monitor) >= 0) {
-    m_notifier =
-        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &HidrawBackend::readMonitor);
+  if (!openMonitor()) {
+    const int error = errno;
+    qWarning().noquote() << QStringLiteral(
+                                "Cannot watch for sensors being plugged in or out%1: hot-plug is "
+                                "off; a sensor plugged in later is found at the next start.")
+                                .arg(error ? QStringLiteral(" (%1)").arg(
+                                                 QString::fromLocal8Bit(std::strerror(error)))
+                                           : QString());
   }
 
   udev_enumerate* enumerate = udev_enumerate_new(m_udev);
@@ -83,17 +85,56 @@ std::vector<std::unique_ptr<HidDevice>> HidrawBackend::start(ArrivalHandler arri
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
     udev_device* device = udev_device_new_from_syspath(m_udev, udev_list_entry_get_name(entry));
     if (!device) continue;
-    if (auto made = makeDevice(device)) present.push_back(std::move(made));
+    const QString syspath = QString::fromLocal8Bit(udev_device_get_syspath(device));
+    auto made = m_bySyspath.contains(syspath) ? nullptr : makeDevice(device);
+    if (made) {
+      m_bySyspath.insert(syspath, made.get());
+      present.push_back(std::move(made));
+    }
     udev_device_unref(device);
   }
   udev_enumerate_unref(enumerate);
   return present;
 }
 
-std::unique_ptr<HidDevice> HidrawBackend::makeDevice(udev_device* device) {
+bool HidrawBackend::openMonitor() {
+  errno = 0;
+  m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+  if (!m_monitor) return false;
+  if (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
+      udev_monitor_enable_receiving(m_monitor) < 0) {
+    const int error = errno;
+    udev_monitor_unref(m_monitor);
+    m_monitor = nullptr;
+    errno = error;
+    return false;
+  }
+  m_notifier =
+      std::make_unique<QSocketNotifier>(udev_monitor_get_fd(m_monitor), QSocketNotifier::Read);
+  connect(m_notifier.get(), &QSocketNotifier::activated, this, &HidrawBackend::readMonitor);
+  return true;
+}
+
+void HidrawBackend::nodeAdded(const QString& syspath,
+                              const std::function<std::unique_ptr<HidrawDevice>()>& make) {
+  if (HidrawDevice* known = m_bySyspath.value(syspath)) {
+    if (known->isOpen() && !known->hasEnded()) return;
+    m_bySyspath.remove(syspath);
+    m_removed(known);
+  }
+  auto made = make();
+  if (!made) return;
+  m_bySyspath.insert(syspath, made.get());
+  m_arrived(std::move(made));
+}
+
+void HidrawBackend::nodeRemoved(const QString& syspath) {
+  if (HidrawDevice* gone = m_bySyspath.take(syspath)) m_removed(gone);
+}
+
+std::unique_ptr<HidrawDevice> HidrawBackend::makeDevice(udev_device* device) {
   const char* node = udev_device_get_devnode(device);
-  const QString syspath = QString::fromLocal8Bit(udev_device_get_syspath(device));
-  if (!node || m_bySyspath.contains(syspath)) return nullptr;
+  if (!node) return nullptr;
 
   std::optional<std::pair<int32_t, int32_t>> ids;
   udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
@@ -106,9 +147,7 @@ std::unique_ptr<HidDevice> HidrawBackend::makeDevice(udev_device* device) {
     qDebug().noquote() << "hidraw node without readable IDs skipped:" << node;
     return nullptr;
   }
-  auto made = std::make_unique<HidrawDevice>(QFile::decodeName(node), ids->first, ids->second);
-  m_bySyspath.insert(syspath, made.get());
-  return made;
+  return std::make_unique<HidrawDevice>(QFile::decodeName(node), ids->first, ids->second);
 }
 
 void HidrawBackend::readMonitor() {
@@ -120,9 +159,9 @@ void HidrawBackend::readMonitor() {
     const QString action = QString::fromLatin1(udev_device_get_action(device));
     const QString syspath = QString::fromLocal8Bit(udev_device_get_syspath(device));
     if (action == QLatin1String("add")) {
-      if (auto made = makeDevice(device)) m_arrived(std::move(made));
+      nodeAdded(syspath, [this, device] { return makeDevice(device); });
     } else if (action == QLatin1String("remove")) {
-      if (HidDevice* gone = m_bySyspath.take(syspath)) m_removed(gone);
+      nodeRemoved(syspath);
     }
     udev_device_unref(device);
   }

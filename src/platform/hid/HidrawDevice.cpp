@@ -3,8 +3,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QList>
+#include <QPointer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
@@ -65,6 +67,7 @@ int HidrawDevice::openDescriptor(int fd, bool exclusive) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   m_fd = fd;
+  m_ended = false;
   m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   connect(m_notifier.get(), &QSocketNotifier::activated, this, &HidrawDevice::readReports);
   return 0;
@@ -91,23 +94,44 @@ int HidrawDevice::setReport(HidReportType type, uint8_t reportID, const uint8_t*
   return written == ssize_t(message.size()) ? 0 : EIO;
 }
 
+bool HidrawDevice::hasEnded() const {
+  if (!isOpen()) return false;
+  if (m_ended) return true;
+  pollfd watch{m_fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&watch, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  // The kernel flags a node whose device has gone with a hang-up and an error.
+  return ready > 0 && (watch.revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 void HidrawDevice::readReports() {
-  // Everything waiting is read before any callback runs: a callback may run a nested loop, in
-  // which an unread descriptor would fire again and again.
+  // A batch is read before any callback runs, and the watch rests meanwhile: a callback may run a
+  // nested loop, in which the descriptor would fire again and its reports overtake this batch.
   QList<QByteArray> reports;
-  bool ended = false;
-  for (;;) {
+  for (int taken = 0; taken < kReportsPerWakeUp;) {
     char buffer[4096];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
     if (n > 0) {
       reports.append(QByteArray(buffer, n));
+      ++taken;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     // 0 is the end of the node; errors other than "nothing more" mean it has gone.
-    ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    m_ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     break;
   }
-  if (ended && m_notifier) m_notifier->setEnabled(false);
-  for (const QByteArray& report : reports) deliverInputReport(report);
+  // The rest, if any, waits for the next wake-up, after whatever else the loop has to do.
+  const int fd = m_fd;
+  m_notifier->setEnabled(false);
+  QPointer<HidrawDevice> self(this);
+  for (const QByteArray& report : reports) {
+    deliverInputReport(report);
+    if (!self) return;
+  }
+  // Closed, or opened anew, by a callback: the watch is no longer this batch's.
+  if (m_fd != fd || !m_notifier) return;
+  if (!m_ended) m_notifier->setEnabled(true);
 }

@@ -13,6 +13,10 @@ class HidrawDevice : public HidDevice {
   Q_OBJECT
 
  public:
+  // Reports taken from the node per wake-up of the loop: a device that never stops sending must
+  // not keep the loop from everything else.
+  static constexpr int kReportsPerWakeUp = 64;
+
   HidrawDevice(const QString& node, std::optional<int32_t> vendorID,
                std::optional<int32_t> productID, QObject* parent = nullptr);
   ~HidrawDevice() override;
@@ -26,6 +30,8 @@ class HidrawDevice : public HidDevice {
   int openDescriptor(int fd, bool exclusive);
   void close() override;
   bool isOpen() const override { return m_fd >= 0; }
+  // The open node has ended (its device was unplugged, or reading it fails); false when closed.
+  bool hasEnded() const;
   int setReport(HidReportType type, uint8_t reportID, const uint8_t* bytes,
                 qsizetype length) override;
 
@@ -34,5 +40,6 @@ class HidrawDevice : public HidDevice {
 
   QString m_node;
   int m_fd = -1;
+  bool m_ended = false;
   std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -73,9 +73,9 @@ int SimulatedSensor::receive(int number, uint8_t reportID, const QByteArray& byt
 QByteArray SimulatedSensor::answerFor(const QByteArray& request) const {
   const uint8_t command = request.isEmpty() ? 0 : uint8_t(request[0]);
   uint16_t raw = 0;
-  if (command == 0x00) raw = m_rawTemperature;
-  if (command == 0x01) raw = m_rawHumidity;
-  QByteArray report(8, '\0');
+  if (command == VornProtocol::kCommandTemperature) raw = m_rawTemperature;
+  if (command == VornProtocol::kCommandHumidity) raw = m_rawHumidity;
+  QByteArray report(VornProtocol::kReportLength, '\0');
   report[0] = char(raw >> 8);
   report[1] = char(raw & 0xFF);
   return report;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/hid/HidBackend.h"
+#include "platform/hid/VornProtocol.h"
 
 class SimulatedHidDevice;
 
@@ -24,8 +25,8 @@ class SimulatedSensor : public HidBackend {
  public:
   // What one plugged-in device shows; an ID left empty is missing.
   struct Unit {
-    std::optional<int32_t> vendorID = 0x0C70;
-    std::optional<int32_t> productID = 0x0750;
+    std::optional<int32_t> vendorID = VornProtocol::kVendorID;
+    std::optional<int32_t> productID = VornProtocol::kProductID;
     // Opening fails as for a device held exclusively elsewhere.
     bool refuseOpen = false;
   };

@@ -1,6 +1,7 @@
 #include "platform/loop/Panels.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -42,12 +43,33 @@ QString withAllowedType(const QString& path, const QStringList& types) {
   return path + "." + types.first();
 }
 
+// The tag of an alert closed without a button: Cancel's when there is one, else the first one's.
+qint64 closedAlertTag(const Panels::AlertRequest& request) {
+  for (const Panels::AlertButton& button : request.buttons) {
+    if (button.tag == Panels::kCancelTag) return button.tag;
+  }
+  return request.buttons.isEmpty() ? 0 : request.buttons.first().tag;
+}
+
 }  // namespace
 
 Panels& Panels::main() { return RunLoop::main().panels(); }
 
+void Panels::cancelAll() {
+  m_cancelling = true;
+  // Closing the innermost dialog uncovers the next; each returns from its own loop once the loops
+  // above it have returned.
+  for (int guard = 0; guard < 1000; ++guard) {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) break;
+    dialog->reject();
+    if (QApplication::activeModalWidget() == dialog) break;  // it would not close
+  }
+}
+
 qint64 Panels::runAlert(const AlertRequest& request, QWidget* parent) {
   ModalSession session;
+  if (m_cancelling) return closedAlertTag(request);
   if (m_responder) return m_responder(request).tag;
 
   QMessageBox box(parent);
@@ -69,14 +91,12 @@ qint64 Panels::runAlert(const AlertRequest& request, QWidget* parent) {
   for (const auto& [button, tag] : buttons) {
     if (button == clicked) return tag;
   }
-  for (const auto& [button, tag] : buttons) {
-    if (tag == kCancelTag) return tag;
-  }
-  return buttons.isEmpty() ? 0 : buttons.first().second;
+  return closedAlertTag(request);
 }
 
 std::optional<QString> Panels::runSavePanel(const SavePanelRequest& request, QWidget* parent) {
   ModalSession session;
+  if (m_cancelling) return std::nullopt;
   std::optional<QString> path;
   if (m_responder) {
     path = m_responder(request).path;
@@ -108,6 +128,7 @@ std::optional<QString> Panels::runSavePanel(const SavePanelRequest& request, QWi
 
 std::optional<QString> Panels::runOpenPanel(const OpenPanelRequest& request, QWidget* parent) {
   ModalSession session;
+  if (m_cancelling) return std::nullopt;
   std::optional<QString> path;
   if (m_responder) {
     path = m_responder(request).path;
@@ -125,6 +146,7 @@ std::optional<QString> Panels::runOpenPanel(const OpenPanelRequest& request, QWi
 
 bool Panels::runPrintPanel(QPrinter& printer, QWidget* parent) {
   ModalSession session;
+  if (m_cancelling) return false;
   if (m_responder) return m_responder(PrintPanelRequest{&printer}).accepted;
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;

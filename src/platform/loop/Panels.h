@@ -66,6 +66,13 @@ class Panels {
   // Installs (or, with an empty function, removes) the responder.
   void setResponder(Responder responder) { m_responder = std::move(responder); }
 
+  // The application is ending: every open alert and panel is answered as cancelled, the innermost
+  // first (also a confirmation that a Qt dialog opens inside a panel), and so is every one opened
+  // until stopCancelling().
+  void cancelAll();
+  void stopCancelling() { m_cancelling = false; }
+  bool isCancelling() const { return m_cancelling; }
+
   // Runs the alert until a button is pressed; answers its tag (the first button's tag when the
   // dialog is closed otherwise, -1000 when a Cancel-tagged button exists).
   qint64 runAlert(const AlertRequest& request, QWidget* parent = nullptr);
@@ -78,4 +85,5 @@ class Panels {
 
  private:
   Responder m_responder;
+  bool m_cancelling = false;
 };

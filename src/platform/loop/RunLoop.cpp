@@ -1,9 +1,11 @@
 #include "platform/loop/RunLoop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/loop/Panels.h"
 
@@ -23,18 +25,60 @@ bool RunLoop::allows(SourceKind kind) const {
   return kind == SourceKind::Device || isTopLevel();
 }
 
-void RunLoop::deliver(SourceKind kind, std::function<void()> event) {
-  auto& queue = kind == SourceKind::Device ? m_device : m_command;
+void RunLoop::deliver(SourceKind kind, std::function<void()> event, std::function<void()> refuse) {
+  watchQuit();
   // An event that overtook those held before it would break their order; a command also waits
   // for the device events held before it, so it sees the device as they leave it.
-  if (!queue.empty() || !allows(kind) || (kind == SourceKind::Command && !m_device.empty())) {
-    queue.push_back(std::move(event));
+  if (kind == SourceKind::Device && (!m_device.empty() || !allows(kind))) {
+    m_device.push_back(std::move(event));
+    scheduleDrain();
+    return;
+  }
+  if (kind == SourceKind::Command && (!m_command.empty() || !allows(kind) || !m_device.empty())) {
+    if (refuse && int(m_command.size()) >= kHeldCommandLimit) refuseStaleCommands();
+    if (refuse && int(m_command.size()) >= kHeldCommandLimit) {
+      refuse();
+      return;
+    }
+    m_command.push_back({std::move(event), std::move(refuse), Clock::now()});
     scheduleDrain();
     return;
   }
   beginBusy();
   event();
   endBusy();
+}
+
+void RunLoop::watchQuit() {
+  if (m_quitWatched || !QCoreApplication::instance()) return;
+  m_quitWatched = true;
+  // This loop outlives the application object; what it holds must not.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &RunLoop::clearHeld);
+}
+
+void RunLoop::refuseStaleCommands() {
+  const auto oldest = Clock::now() - m_commandLifetime;
+  std::vector<std::function<void()>> refusals;
+  for (auto it = m_command.begin(); it != m_command.end();) {
+    if (it->refuse && it->heldSince < oldest) {
+      refusals.push_back(std::move(it->refuse));
+      it = m_command.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& refuse : refusals) refuse();
+}
+
+void RunLoop::clearHeld() {
+  // Taken out first: a refusal or a destructor may deliver again.
+  auto device = std::move(m_device);
+  auto commands = std::move(m_command);
+  m_device.clear();
+  m_command.clear();
+  device.clear();
+  for (HeldCommand& command : commands)
+    if (command.refuse) command.refuse();
 }
 
 void RunLoop::runDefaultMode(double seconds) {
@@ -62,7 +106,10 @@ void RunLoop::runDefaultMode(double seconds) {
   endBusy();
 }
 
-void RunLoop::beginModal() { ++m_modalDepth; }
+void RunLoop::beginModal() {
+  watchQuit();
+  ++m_modalDepth;
+}
 
 void RunLoop::endModal() {
   if (--m_modalDepth > 0) return;
@@ -93,10 +140,15 @@ void RunLoop::drain() {
     endBusy();
   }
   while (!m_command.empty() && allows(SourceKind::Command)) {
-    auto event = std::move(m_command.front());
+    HeldCommand command = std::move(m_command.front());
     m_command.pop_front();
+    // Its caller has given up waiting: running it now would act on a request nobody awaits.
+    if (command.refuse && Clock::now() - command.heldSince > m_commandLifetime) {
+      command.refuse();
+      continue;
+    }
     beginBusy();
-    event();
+    command.event();
     endBusy();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,6 +17,12 @@ class RunLoop : public QObject {
  public:
   enum class SourceKind { Device, Command };
 
+  // Commands held at most; a refusable command beyond them is refused at once.
+  static constexpr int kHeldCommandLimit = 100;
+  // How long a caller waits for its answer by default (D-Bus's 25 s): a refusable command held
+  // longer is refused instead of run.
+  static constexpr std::chrono::milliseconds kDefaultCommandLifetime{25000};
+
   // The main thread's loop (the platform's one global).
   static RunLoop& main();
 
@@ -23,7 +30,13 @@ class RunLoop : public QObject {
   // in order of arrival per kind, a command after the device events held before it. Device events
   // run in the default mode, also inside a slice; Command events only at the top level, never
   // inside a slice or a callback that runs a slice; neither while a ModalSession is open.
-  void deliver(SourceKind kind, std::function<void()> event);
+  // A Command event with a `refuse` function is refused (that runs instead of the event) when
+  // kHeldCommandLimit commands are held already, when it was held longer than the command
+  // lifetime, or when the application quits with it held; one without is always kept.
+  void deliver(SourceKind kind, std::function<void()> event, std::function<void()> refuse = {});
+
+  // Held refusable commands older than this are refused (tests shorten it).
+  void setCommandLifetime(std::chrono::milliseconds lifetime) { m_commandLifetime = lifetime; }
 
   // Runs the default mode for the full `seconds`, even when an event arrives early. User input
   // waits for the top level meanwhile.
@@ -37,6 +50,7 @@ class RunLoop : public QObject {
 
   // Held source events not yet delivered.
   int heldEventCount() const { return int(m_device.size() + m_command.size()); }
+  int heldCommandCount() const { return int(m_command.size()); }
 
   // The panels and alerts of this loop (they hold the responder that tests install).
   Panels& panels();
@@ -54,16 +68,28 @@ class RunLoop : public QObject {
   void modalEnded();
 
  private:
+  using Clock = std::chrono::steady_clock;
+  struct HeldCommand {
+    std::function<void()> event;
+    std::function<void()> refuse;  // empty: never refused
+    Clock::time_point heldSince;
+  };
+
   RunLoop();
   ~RunLoop() override;
   void scheduleDrain();
   void drain();
   bool allows(SourceKind kind) const;
+  void watchQuit();
+  void refuseStaleCommands();
+  void clearHeld();
 
   int m_modalDepth = 0;
   int m_busyDepth = 0;
   bool m_drainPosted = false;
+  bool m_quitWatched = false;
+  std::chrono::milliseconds m_commandLifetime = kDefaultCommandLifetime;
   std::deque<std::function<void()>> m_device;
-  std::deque<std::function<void()>> m_command;
+  std::deque<HeldCommand> m_command;
   std::unique_ptr<Panels> m_panels;
 };

@@ -1,12 +1,11 @@
 #include "platform/mail/MailScriptRunner.h"
 
 #include "platform/mail/MailMessage.h"
+#include "platform/mail/SendmailHandOff.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -462,29 +461,7 @@ QVariantMap MailScriptRunner::send(const MailMessage& message) const {
                 QStringLiteral("No sendmail program: install a mail transfer agent (postfix, exim, "
                                "msmtp-mta or nullmailer)."));
 
-  const QDeadlineTimer deadline(m_timeLimit);
-  auto remaining = [&] { return int(qMax<qint64>(0, deadline.remainingTime())); };
-  QProcess sendmail;
-  sendmail.start(program, arguments);
-  if (!sendmail.waitForStarted(remaining()))
-    return fail(kMailerMissing,
-                QStringLiteral("%1 did not start: %2").arg(program, sendmail.errorString()));
-  sendmail.write(message.toBytes(QDateTime::currentDateTime()));
-  sendmail.closeWriteChannel();
-  if (!sendmail.waitForFinished(remaining()) && sendmail.state() != QProcess::NotRunning) {
-    sendmail.kill();
-    sendmail.waitForFinished(1000);
-    return fail(kTimedOut, QStringLiteral("%1 did not finish within %2 ms and was ended.")
-                               .arg(program)
-                               .arg(m_timeLimit.count()));
-  }
-  const QString errors = QString::fromLocal8Bit(sendmail.readAllStandardError()).trimmed();
-  if (sendmail.exitStatus() != QProcess::NormalExit)
-    return fail(kSendFailed, QStringLiteral("%1 crashed. %2").arg(program, errors));
-  if (sendmail.exitCode() != 0)
-    return fail(kSendFailed, QStringLiteral("%1 exited with status %2. %3")
-                                 .arg(program)
-                                 .arg(sendmail.exitCode())
-                                 .arg(errors));
+  SendmailHandOff::start(program, arguments, message.toBytes(QDateTime::currentDateTime()),
+                         m_timeLimit);
   return {};
 }

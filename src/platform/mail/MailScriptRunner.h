@@ -11,7 +11,8 @@ class MailMessage;
 // hold only the mail template's statements (`set NAME to "text"`, `tell application "Mail"`,
 // `set NAME to make new outgoing message with properties {…}`, `tell NAME`,
 // `make new to recipient with properties {…}`, `send`, `end tell`). Then it runs to its end;
-// `send` hands the message to the local mail system's sendmail and waits for it.
+// `send` hands the message to the local mail system's sendmail without waiting for it, as a mail
+// program queues a message at once: what sendmail does with it later is logged, not answered.
 class MailScriptRunner {
  public:
   // Keys of the error information.
@@ -28,18 +29,19 @@ class MailScriptRunner {
     kNoSuchObject = -1728,
     kNotUnderstood = -1708,
     kCannotCoerce = -1700,
-    kTimedOut = -1712,
     kMailerMissing = -600,
     kSendFailed = -10000,
   };
 
   static constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
 
-  // How long `send` waits for sendmail before it ends the child and fails.
+  // How long sendmail may take before it is ended with its process group (a failure logged).
   void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
   // Compiles and runs the script; the error information, empty when it compiled and ran. A script
-  // that does not compile runs nothing. Failures are logged to "vorn.mail" at debug level only.
+  // that does not compile runs nothing. The answer knows what is known at once (no sendmail, a
+  // refused address); sendmail's own failure comes later. Failures are logged to "vorn.mail" at
+  // debug level only.
   QVariantMap run(const QString& script) const;
 
   // The sendmail program: `sendmail` on PATH, else /usr/sbin/sendmail; empty when neither exists.

@@ -13,6 +13,7 @@ namespace {
 const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kFailed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+const QString kBusy = QStringLiteral("busy");
 
 }  // namespace
 
@@ -89,14 +90,23 @@ bool ScriptingService::handleMessage(const QDBusMessage& message,
   QDBusMessage call = message;
   call.setDelayedReply(true);
   QPointer<ScriptingService> self(this);
-  RunLoop::main().deliver(RunLoop::SourceKind::Command, [self, call, connection] {
-    if (self) {
-      self->run(call, connection);
-    } else if (call.isReplyRequired()) {
-      QDBusConnection(connection)
-          .send(call.createErrorReply(kFailed, QStringLiteral("the scripting service has ended")));
-    }
-  });
+  const QString busyError = errorName();
+  RunLoop::main().deliver(
+      RunLoop::SourceKind::Command,
+      [self, call, connection] {
+        if (self) {
+          self->run(call, connection);
+        } else if (call.isReplyRequired()) {
+          QDBusConnection(connection)
+              .send(call.createErrorReply(kFailed,
+                                          QStringLiteral("the scripting service has ended")));
+        }
+      },
+      // Too many commands wait already, or this one waited longer than its caller does.
+      [call, connection, busyError] {
+        if (call.isReplyRequired())
+          QDBusConnection(connection).send(call.createErrorReply(busyError, kBusy));
+      });
   return true;
 }
 

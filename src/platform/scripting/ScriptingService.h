@@ -17,7 +17,8 @@ class ScriptCommand;
 // main run loop as a Command source, so handlers run on the main thread at the top level of the
 // loop, one at a time, never while a modal session is open, and the reply goes out when the
 // handler has answered. An error set on the command goes back as the D-Bus error
-// "<interface>.Error" with the command's error message.
+// "<interface>.Error" with the command's error message. A call that the run loop refuses (too
+// many held, or held longer than a caller waits) is answered "<interface>.Error" "busy".
 class ScriptingService : public QDBusVirtualObject {
   Q_OBJECT
 

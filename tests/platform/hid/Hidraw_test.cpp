@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/hid/HidrawBackend.h"
 #include "platform/hid/HidrawDevice.h"
@@ -49,6 +53,7 @@ class HidrawNode : public ::testing::Test {
     EXPECT_EQ(type, HidReportType::Input);
     EXPECT_EQ(report, self->storage);
     self->reports.append(QByteArray(reinterpret_cast<const char*>(report), length));
+    if (self->onReport) self->onReport();
   }
   QByteArray readPeer() {
     char buffer[64];
@@ -63,6 +68,7 @@ class HidrawNode : public ::testing::Test {
   int peer = -1;
   uint8_t storage[8] = {};
   QList<QByteArray> reports;
+  std::function<void()> onReport;
 };
 
 TEST_F(HidrawNode, OutputReportIsTheReportIdFollowedByTheBytes) {
@@ -193,6 +199,103 @@ TEST(Hidraw, StartsWithoutErrorWhereverItRuns) {
   }
   // The idle hot-plug monitor costs nothing: no polling.
   EXPECT_TRUE(idleWhileWaiting(300));
+}
+
+TEST_F(HidrawNode, AFloodOfReportsLetsTheLoopRunBetweenBatches) {
+  const int count = 2 * HidrawDevice::kReportsPerWakeUp + 10;
+  for (int i = 0; i < count; ++i) writePeer(QByteArray(1, char(i)));
+  // Armed by the first report: it fires once the loop runs again after that report's batch.
+  int deliveredBeforeTheLoopRan = -1;
+  onReport = [&] {
+    onReport = nullptr;
+    QTimer::singleShot(0, [&] { deliveredBeforeTheLoopRan = int(reports.size()); });
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(int(reports.size()), count, 10000);
+  EXPECT_GE(deliveredBeforeTheLoopRan, 1);
+  EXPECT_LE(deliveredBeforeTheLoopRan, 2 * HidrawDevice::kReportsPerWakeUp);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(reports[i], QByteArray(1, char(i))) << i;
+  EXPECT_FALSE(device.hasEnded());
+}
+
+TEST(Hidraw, KnownNodeAddedAgainIsCheckedAgain) {
+  HidrawBackend backend;
+  std::vector<std::unique_ptr<HidDevice>> owned;
+  QList<HidDevice*> arrived;
+  QList<HidDevice*> removed;
+  auto present = backend.start(
+      [&](std::unique_ptr<HidDevice> device) {
+        arrived.append(device.get());
+        owned.push_back(std::move(device));
+      },
+      [&](HidDevice* device) { removed.append(device); });
+  const QString syspath = QStringLiteral("/sys/devices/test/hidraw/hidraw7");
+  int peer = -1;
+  int made = 0;
+  // A device on one end of a socketpair; `peer` is the other end, the sensor's side.
+  auto make = [&]() -> std::unique_ptr<HidrawDevice> {
+    ++made;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) return nullptr;
+    auto device = std::make_unique<HidrawDevice>("/dev/hidraw7", 0x0C70, 0x0750);
+    EXPECT_EQ(device->openDescriptor(fds[0], true), 0);
+    peer = fds[1];
+    return device;
+  };
+
+  backend.nodeAdded(syspath, make);
+  ASSERT_EQ(arrived.size(), 1);
+  HidDevice* first = arrived[0];
+  // A repeated event for a device that still answers changes nothing.
+  backend.nodeAdded(syspath, make);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(arrived.size(), 1);
+  EXPECT_TRUE(removed.isEmpty());
+
+  // Unplugged without a removal event, then plugged in again.
+  ::close(peer);
+  backend.nodeAdded(syspath, make);
+  EXPECT_EQ(removed, QList<HidDevice*>{first});
+  ASSERT_EQ(arrived.size(), 2);
+
+  // A device nobody opened cannot tell: the new event wins.
+  HidDevice* second = arrived[1];
+  second->close();
+  ::close(peer);
+  backend.nodeAdded(syspath, [] { return std::unique_ptr<HidrawDevice>(); });
+  EXPECT_EQ(removed, (QList<HidDevice*>{first, second}));
+  EXPECT_EQ(arrived.size(), 2) << "a node without IDs does not arrive";
+
+  backend.nodeAdded(syspath, make);
+  ASSERT_EQ(arrived.size(), 3);
+  backend.nodeRemoved(syspath);
+  backend.nodeRemoved(syspath);
+  EXPECT_EQ(removed, (QList<HidDevice*>{first, second, arrived[2]}));
+  ::close(peer);
+}
+
+TEST(Hidraw, MonitorThatCannotBeSetUpSaysOnceThatHotPlugIsOff) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#endif
+  HidrawBackend backend;
+  static QStringList logged;
+  logged.clear();
+  const auto previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { logged.append(m); });
+  // With no descriptor left to take, the monitor's socket cannot be made.
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = rlim_t(lowestFree);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  auto present = backend.start([](std::unique_ptr<HidDevice>) {}, [](HidDevice*) {});
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(present.empty());
+  EXPECT_EQ(logged.filter("hot-plug is off").size(), 1) << logged.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/loop/RunLoop.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,74 @@ TEST(RunLoopSources, CommandWaitsForTheTopLevel) {
   });
   ASSERT_TRUE(spinUntil([&] { return log.size() == 3; }));
   EXPECT_EQ(log, (std::vector<std::string>{"first begins", "first ends", "second"}));
+}
+
+TEST(RunLoopSources, HeldCommandsAreCappedAndThoseWithoutARefusalKept) {
+  using Kind = RunLoop::SourceKind;
+  auto& loop = RunLoop::main();
+  const int limit = RunLoop::kHeldCommandLimit;
+  std::vector<int> ran;
+  std::vector<int> refused;
+  bool kept = false;
+  {
+    ModalSession session;
+    for (int i = 0; i < limit + 3; ++i)
+      loop.deliver(
+          Kind::Command, [&ran, i] { ran.push_back(i); }, [&refused, i] { refused.push_back(i); });
+    EXPECT_EQ(refused, (std::vector<int>{limit, limit + 1, limit + 2}));
+    EXPECT_EQ(loop.heldCommandCount(), limit);
+    // A command that nobody can be told "busy" (the quit on a signal) is never refused.
+    loop.deliver(Kind::Command, [&] { kept = true; });
+    EXPECT_EQ(loop.heldCommandCount(), limit + 1);
+  }
+  ASSERT_TRUE(spinUntil([&] { return kept; }));
+  ASSERT_EQ(ran.size(), size_t(limit));
+  for (int i = 0; i < limit; ++i) EXPECT_EQ(ran[size_t(i)], i);
+  EXPECT_EQ(refused.size(), 3u);
+}
+
+TEST(RunLoopSources, CommandsHeldLongerThanTheirCallersWaitAreRefused) {
+  using Kind = RunLoop::SourceKind;
+  auto& loop = RunLoop::main();
+  loop.setCommandLifetime(std::chrono::milliseconds(1000));
+  std::vector<std::string> ran;
+  std::vector<std::string> refused;
+  auto command = [&](const char* name, bool refusable) {
+    std::function<void()> refuse;
+    if (refusable) refuse = [&refused, name] { refused.push_back(name); };
+    loop.deliver(
+        Kind::Command, [&ran, name] { ran.push_back(name); }, refuse);
+  };
+  {
+    ModalSession session;
+    command("stale", true);
+    command("quit", false);
+    spinTopLevel(1.5);
+    command("fresh", true);
+  }
+  ASSERT_TRUE(spinUntil([&] { return ran.size() + refused.size() == 3; }));
+  loop.setCommandLifetime(RunLoop::kDefaultCommandLifetime);
+  EXPECT_EQ(ran, (std::vector<std::string>{"quit", "fresh"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"stale"}));
+}
+
+// Last: the application has quit afterwards.
+TEST(RunLoopSources, HeldEventsGoWhenTheApplicationQuits) {
+  using Kind = RunLoop::SourceKind;
+  auto& loop = RunLoop::main();
+  bool ran = false;
+  bool refused = false;
+  ModalSession session;
+  loop.deliver(Kind::Device, [&] { ran = true; });
+  loop.deliver(
+      Kind::Command, [&] { ran = true; }, [&] { refused = true; });
+  loop.deliver(Kind::Command, [&] { ran = true; });
+  EXPECT_EQ(loop.heldEventCount(), 3);
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+  EXPECT_EQ(loop.heldEventCount(), 0);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

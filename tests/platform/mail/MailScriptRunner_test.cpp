@@ -1,15 +1,17 @@
 #include "platform/mail/MailScriptRunner.h"
 #include "FakeSendmail.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace {
 
@@ -74,6 +76,32 @@ QString script(const QString& name, const QString& address, const QString& subje
 int errorNumber(const QVariantMap& info) {
   return info.value(MailScriptRunner::kErrorNumber).toInt();
 }
+
+// What reaches the "vorn.mail" log while it lives.
+class MailLog {
+ public:
+  MailLog() {
+    QLoggingCategory::setFilterRules(QStringLiteral("vorn.mail.debug=true"));
+    lines().clear();
+    m_previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+          if (context.category && qstrcmp(context.category, "vorn.mail") == 0)
+            lines().append(message);
+        });
+  }
+  ~MailLog() {
+    qInstallMessageHandler(m_previous);
+    QLoggingCategory::setFilterRules(QString());
+  }
+  QString text() const { return lines().join('\n'); }
+
+ private:
+  static QStringList& lines() {
+    static QStringList all;
+    return all;
+  }
+  QtMessageHandler m_previous;
+};
 
 }  // namespace
 
@@ -171,11 +199,14 @@ TEST(MailScriptRunner, RunTimeErrorsStopBeforeSending) {
   EXPECT_FALSE(sendmail.ran());
 }
 
-TEST(MailScriptRunner, SendmailThatRefusesIsAnError) {
+TEST(MailScriptRunner, SendmailThatRefusesIsLoggedWhenItEnds) {
+  MailLog log;
   FakeSendmail sendmail(QStringLiteral("sendmail-refuse"));
-  const QVariantMap info = MailScriptRunner().run(script("n", "a@example.com", "s", "m"));
-  EXPECT_EQ(errorNumber(info), MailScriptRunner::kSendFailed);
-  EXPECT_TRUE(info.value(MailScriptRunner::kErrorMessage).toString().contains("recipient refused"));
+  // Known only later: the answer cannot tell, as a mail program's queue could not.
+  EXPECT_TRUE(MailScriptRunner().run(script("n", "a@example.com", "s", "m")).isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return log.text().contains("recipient refused"); }, 10000))
+      << log.text().toStdString();
+  EXPECT_TRUE(log.text().contains("status 75"));
 }
 
 TEST(MailScriptRunner, NoSendmailIsAnError) {
@@ -188,16 +219,43 @@ TEST(MailScriptRunner, NoSendmailIsAnError) {
   EXPECT_EQ(errorNumber(info), MailScriptRunner::kMailerMissing);
 }
 
-TEST(MailScriptRunner, HangingSendmailIsEndedAtTheTimeLimit) {
-  FakeSendmail sendmail(QStringLiteral("sendmail-hang"));
+TEST(MailScriptRunner, HangingSendmailNeverHoldsTheCallerAndIsEndedWithItsChildren) {
+  MailLog log;
+  FakeSendmail sendmail(QStringLiteral("sendmail-fork"));
   MailScriptRunner runner;
-  runner.setTimeLimit(std::chrono::milliseconds(300));
+  runner.setTimeLimit(std::chrono::milliseconds(1500));
   QElapsedTimer clock;
   clock.start();
-  const QVariantMap info = runner.run(script("n", "a@example.com", "s", "m"));
-  EXPECT_LT(clock.elapsed(), 10000);
-  EXPECT_EQ(errorNumber(info), MailScriptRunner::kTimedOut);
-  const pid_t pid = sendmail.read("pid").trimmed().toInt();
+  EXPECT_TRUE(runner.run(script("n", "a@example.com", "s", "m")).isEmpty());
+  EXPECT_LT(clock.elapsed(), 1500) << "the caller waited for sendmail";
+
+  // The event loop goes on meanwhile.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(50);
+  const pid_t pid = sendmail.pid();
+  const pid_t child = sendmail.pid(QStringLiteral("child"));
   ASSERT_GT(pid, 0);
-  EXPECT_NE(::kill(pid, 0), 0) << "the hanging sendmail still runs";
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FakeSendmail::gone(pid); }, 15000))
+      << "sendmail still runs";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FakeSendmail::gone(child); }, 5000))
+      << "the child of sendmail still runs";
+  EXPECT_GT(ticks, 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return log.text().contains("did not finish"); }, 5000))
+      << log.text().toStdString();
+}
+
+TEST(MailScriptRunner, SendmailStillRunningAtQuitIsEndedWithItsChildren) {
+  FakeSendmail sendmail(QStringLiteral("sendmail-fork"));
+  EXPECT_TRUE(MailScriptRunner().run(script("n", "a@example.com", "s", "m")).isEmpty());
+  const pid_t pid = sendmail.pid();
+  const pid_t child = sendmail.pid(QStringLiteral("child"));
+  ASSERT_GT(pid, 0);
+  ASSERT_GT(child, 0);
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+  EXPECT_TRUE(FakeSendmail::gone(pid));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FakeSendmail::gone(child); }, 5000));
 }

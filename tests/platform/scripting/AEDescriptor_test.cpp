@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -20,6 +21,9 @@ struct CoercionCase {
   DescType to;
   std::optional<AEDescriptor> expected;
 };
+
+// Failure messages name the case rather than dump its bytes.
+void PrintTo(const CoercionCase& c, std::ostream* os) { *os << c.name; }
 
 class Coercion : public ::testing::TestWithParam<CoercionCase> {};
 

@@ -65,6 +65,7 @@ TEST(Format, MismatchedFormatIsRefused) {
       {"%f", {QString("1.5")}, "a text for a number"},
       {"%d", {QString("1")}, "a text for a whole number"},
       {"%@", {QVariant()}, "nothing for a text"},
+      // Wrapped: clang takes {QVariantList{1}} for a copy of the inner list.
       {"%@", {QVariant(QVariantList{1})}, "a list for a text"},
       {"%s", {QString("a")}, "a C string conversion"},
       {"%n", {1}, "a write-back conversion"},

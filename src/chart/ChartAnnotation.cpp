@@ -1,0 +1,40 @@
+#include "chart/ChartAnnotation.h"
+
+#include "chart/ChartPlotSpace.h"
+
+#include <cmath>
+
+void ChartAnnotation::setAnchorPlotPoint(QPointF v) { assign(m_anchorPlotPoint, v); }
+
+void ChartAnnotation::setContent(Content v) { assign(m_content, std::move(v)); }
+
+void ChartAnnotation::setContentFrame(const QRectF& frame) {
+  if (auto* box = std::get_if<ChartBorderedLayer>(&m_content)) {
+    box->frame = frame;
+    setNeedsDisplay();
+  }
+}
+
+void ChartAnnotation::setContentAnchorPoint(QPointF v) { assign(m_contentAnchorPoint, v); }
+
+void ChartAnnotation::setDisplacement(QPointF v) { assign(m_displacement, v); }
+
+QSizeF ChartAnnotation::contentSize() const {
+  if (const auto* text = std::get_if<ChartTextLayer>(&m_content)) return text->sizeThatFits();
+  const QRectF& frame = std::get<ChartBorderedLayer>(m_content).frame;
+  auto magnitude = [](double v) { return std::isfinite(v) ? std::abs(v) : 0.0; };
+  return QSizeF(magnitude(frame.width()), magnitude(frame.height()));
+}
+
+QRectF ChartAnnotation::frameInPlotArea(const ChartPlotSpace& space) const {
+  return frameInPlotArea(space.xScaleMap(), space.yScaleMap());
+}
+
+QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScaleMap& y) const {
+  const QPointF at =
+      QPointF(x.transform(m_anchorPlotPoint.x()), y.transform(m_anchorPlotPoint.y())) +
+      m_displacement;
+  const QSizeF size = contentSize();
+  return QRectF(at.x() - m_contentAnchorPoint.x() * size.width(),
+                at.y() - m_contentAnchorPoint.y() * size.height(), size.width(), size.height());
+}

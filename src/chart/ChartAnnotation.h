@@ -1,0 +1,48 @@
+#pragma once
+
+#include "chart/ChartBorderedLayer.h"
+#include "chart/ChartElement.h"
+#include "chart/ChartScaleMap.h"
+#include "chart/ChartTextLayer.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <variant>
+
+class ChartPlotSpace;
+
+// Content anchored at data values in the plot space: the point of the content at
+// `contentAnchorPoint` (fractions of its width and height from its bottom left) stands on the
+// anchor's plot-area point moved by `displacement` (points, y upward).
+class ChartAnnotation : public ChartElement {
+ public:
+  using Content = std::variant<ChartTextLayer, ChartBorderedLayer>;
+
+  ChartAnnotation(QPointF anchorPlotPoint, Content content)
+      : m_anchorPlotPoint(anchorPlotPoint), m_content(std::move(content)) {}
+
+  // The anchor in data values (x, y).
+  QPointF anchorPlotPoint() const { return m_anchorPlotPoint; }
+  void setAnchorPlotPoint(QPointF v);
+  const Content& content() const { return m_content; }
+  void setContent(Content v);
+  // The frame of bordered content (nothing for text content).
+  void setContentFrame(const QRectF& frame);
+  QPointF contentAnchorPoint() const { return m_contentAnchorPoint; }
+  void setContentAnchorPoint(QPointF v);
+  QPointF displacement() const { return m_displacement; }
+  void setDisplacement(QPointF v);
+
+  // The content's size in points.
+  QSizeF contentSize() const;
+  // Where the content stands in the plot area (y upward), through the plot space's maps.
+  QRectF frameInPlotArea(const ChartPlotSpace& space) const;
+  // The same through given maps (a plot area laid out at another size).
+  QRectF frameInPlotArea(const ChartScaleMap& x, const ChartScaleMap& y) const;
+
+ private:
+  QPointF m_anchorPlotPoint;
+  Content m_content;
+  QPointF m_contentAnchorPoint{0.5, 0.5};
+  QPointF m_displacement;
+};

@@ -1,0 +1,234 @@
+#include "chart/ChartGraph.h"
+
+#include "chart/ChartLegend.h"
+#include "chart/ChartLegendDelegate.h"
+#include "chart/ChartRenderer.h"
+#include "chart/ChartScatterPlot.h"
+#include "chart/ChartScatterPlotDelegate.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QRectF inset(const QRectF& r, const ChartPadding& p) {
+  return QRectF(r.x() + p.left, r.y() + p.bottom, std::max(0.0, r.width() - p.left - p.right),
+                std::max(0.0, r.height() - p.top - p.bottom));
+}
+
+ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{width, color}; }
+
+}  // namespace
+
+ChartGraph::ChartGraph(const QRectF& frame) : m_size(frame.size()), m_plotSpace(*this) {
+  m_plotAreaFrame.setOwner(this);
+  m_plotSpace.setOwner(this);
+  m_xAxis.setOwner(this);
+  m_yAxis.setOwner(this);
+}
+
+ChartGraph::~ChartGraph() {
+  for (const auto& plot : m_plots) plot->setOwner(nullptr);
+  if (m_legend) m_legend->setOwner(nullptr);
+}
+
+void ChartGraph::applyPlainWhiteTheme() {
+  m_fill = ChartColor::whiteColor();
+  m_plotAreaFrame.setFill(ChartColor::whiteColor());
+  m_plotAreaFrame.setBorderLineStyle(line(ChartColor::blackColor(), 1));
+  m_plotAreaFrame.setCornerRadius(0);
+  m_plotAreaFrame.plotArea().setFill(std::nullopt);
+  ChartTextStyle text;
+  text.fontSize = 14;
+  for (ChartAxis* axis : {&m_xAxis, &m_yAxis}) {
+    axis->setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
+    axis->setAxisLineStyle(line(ChartColor::grayColor(), 1));
+    axis->setMajorIntervalLength(0.5);
+    axis->setMinorTicksPerInterval(4);
+    axis->setMajorTickLineStyle(line(ChartColor::grayColor(), 1));
+    axis->setMajorTickLength(7);
+    axis->setMinorTickLineStyle(line(ChartColor::blackColor(), 1));
+    axis->setMinorTickLength(5);
+    axis->setLabelTextStyle(text);
+    axis->setTitleTextStyle(text);
+    axis->setMajorGridLineStyle(std::nullopt);
+  }
+  setNeedsDisplay();
+}
+
+void ChartGraph::setBounds(const QRectF& frame) {
+  assign(m_size, QSizeF(std::max(0.0, frame.width()), std::max(0.0, frame.height())));
+}
+
+void ChartGraph::setPadding(const ChartPadding& v) { assign(m_padding, v); }
+void ChartGraph::setFill(const std::optional<ChartColor>& v) { assign(m_fill, v); }
+void ChartGraph::setTitle(const QString& v) { assign(m_title, v); }
+void ChartGraph::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleTextStyle, v); }
+void ChartGraph::setTitleDisplacement(QPointF v) { assign(m_titleDisplacement, v); }
+
+void ChartGraph::addPlot(const std::shared_ptr<ChartScatterPlot>& plot) {
+  if (!plot || m_plots.contains(plot)) return;
+  m_plots << plot;
+  plot->setOwner(this);
+  setNeedsDisplay();
+}
+
+void ChartGraph::removePlot(const std::shared_ptr<ChartScatterPlot>& plot) {
+  if (!plot || !m_plots.removeOne(plot)) return;
+  plot->setOwner(nullptr);
+  setNeedsDisplay();
+}
+
+std::shared_ptr<ChartScatterPlot> ChartGraph::plotWithIdentifier(const QVariant& identifier) const {
+  for (const auto& plot : m_plots) {
+    if (plot->identifier() == identifier) return plot;
+  }
+  return nullptr;
+}
+
+void ChartGraph::setLegend(const std::shared_ptr<ChartLegend>& legend) {
+  if (m_legend) m_legend->setOwner(nullptr);
+  m_legend = legend;
+  if (m_legend) m_legend->setOwner(this);
+  m_press = Press::None;
+  setNeedsDisplay();
+}
+void ChartGraph::setLegendAnchor(qint64 v) { assign(m_legendAnchor, v); }
+void ChartGraph::setLegendDisplacement(QPointF v) { assign(m_legendDisplacement, v); }
+
+ChartGraphLayout ChartGraph::layout(QSizeF size) const {
+  ChartGraphLayout out;
+  out.bounds = QRectF(QPointF(0, 0), size);
+  out.plotAreaFrame = inset(out.bounds, m_padding);
+  out.plotArea = inset(out.plotAreaFrame, m_plotAreaFrame.padding());
+  if (!m_title.isEmpty()) {
+    const QFontMetricsF metrics(m_titleTextStyle.font());
+    const QSizeF text = metrics.boundingRect(QRectF(), Qt::AlignHCenter, m_title).size();
+    const double centre = out.plotAreaFrame.center().x() + m_titleDisplacement.x();
+    const double top = out.plotAreaFrame.y() + out.plotAreaFrame.height() + m_titleDisplacement.y();
+    out.title = QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height());
+  }
+  if (m_legend) {
+    out.legendFrame = ChartLegend::frameForAnchor(out.bounds, m_legend->layout().size,
+                                                  m_legendAnchor, m_legendDisplacement);
+  }
+  return out;
+}
+
+QRectF ChartGraph::plotAreaRect() const {
+  return inset(inset(bounds(), m_padding), m_plotAreaFrame.padding());
+}
+
+QRectF ChartGraph::plotAreaBounds() const { return QRectF(QPointF(0, 0), plotAreaRect().size()); }
+
+QPointF ChartGraph::convertToPlotArea(QPointF p) const { return p - plotAreaRect().topLeft(); }
+
+QPointF ChartGraph::convertFromPlotArea(QPointF p) const { return p + plotAreaRect().topLeft(); }
+
+std::optional<qsizetype> ChartGraph::legendEntryAt(QPointF p) const {
+  if (!m_legend) return std::nullopt;
+  const ChartLegendLayout legendLayout = m_legend->layout();
+  const QRectF frame = ChartLegend::frameForAnchor(bounds(), legendLayout.size, m_legendAnchor,
+                                                   m_legendDisplacement);
+  if (!frame.contains(p)) return std::nullopt;
+  const QPointF local = p - frame.topLeft();
+  for (qsizetype i = 0; i < legendLayout.entries.size(); ++i) {
+    if (legendLayout.entries[i].contains(local)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<ChartSymbolHit> ChartGraph::symbolAt(QPointF p) const {
+  const QRectF area = plotAreaRect();
+  if (!area.contains(p)) return std::nullopt;
+  const QPointF local = p - area.topLeft();
+  const ChartScaleMap x = m_plotSpace.xScaleMap(area.width());
+  const ChartScaleMap y = m_plotSpace.yScaleMap(area.height());
+  for (auto it = m_plots.crbegin(); it != m_plots.crend(); ++it) {
+    if (const auto index = (*it)->indexOfSymbolAt(local, x, y)) return ChartSymbolHit{*it, *index};
+  }
+  return std::nullopt;
+}
+
+bool ChartGraph::pointerDown(QPointF p, const ChartPointerEvent& event) {
+  m_press = Press::None;
+  m_pressedEntry.reset();
+  if (const auto entry = legendEntryAt(p)) {
+    m_press = Press::Legend;
+    m_pressedEntry = entry;
+    return true;
+  }
+  if (const auto hit = symbolAt(p)) {
+    m_press = Press::Symbol;
+    if (ChartScatterPlotDelegate* delegate = hit->plot->delegate()) {
+      delegate->plotSymbolWasSelectedAtRecordIndex(*hit->plot, hit->index);
+    }
+    return true;
+  }
+  m_press = Press::PlotSpace;
+  return m_plotSpace.pointingDeviceDownEvent(event, p);
+}
+
+bool ChartGraph::pointerDragged(QPointF p, const ChartPointerEvent& event) {
+  if (m_press == Press::Legend || m_press == Press::Symbol) return true;
+  return m_plotSpace.pointingDeviceDraggedEvent(event, p);
+}
+
+bool ChartGraph::pointerUp(QPointF p, const ChartPointerEvent& event) {
+  const Press press = std::exchange(m_press, Press::None);
+  const std::optional<qsizetype> pressed = std::exchange(m_pressedEntry, std::nullopt);
+  if (press == Press::Symbol) return true;
+  if (press == Press::Legend) {
+    const std::shared_ptr<ChartLegend> legend = m_legend;
+    if (legend && pressed && legendEntryAt(p) == pressed && *pressed < legend->plots().size()) {
+      const std::shared_ptr<ChartScatterPlot> plot = legend->plots()[*pressed];
+      if (plot && legend->delegate()) legend->delegate()->legendEntryWasSelected(*legend, *plot);
+    }
+    return true;
+  }
+  return m_plotSpace.pointingDeviceUpEvent(event, p);
+}
+
+bool ChartGraph::scrollWheel(QPointF delta) {
+  if (!m_plotSpace.allowsUserInteraction()) return false;
+  m_plotSpace.scrollBy(delta);
+  return true;
+}
+
+void ChartGraph::renderInto(QPaintDevice& device, const QRectF& target, QSizeF size) const {
+  if (!m_renderer) m_renderer = std::make_unique<ChartRenderer>();
+  m_renderer->render(*this, device, target, size);
+}
+
+QImage ChartGraph::imageOfLayer() const {
+  const QSize pixels(int(std::ceil(m_size.width())), int(std::ceil(m_size.height())));
+  if (pixels.isEmpty()) return QImage();
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  renderInto(image, QRectF(QPointF(0, 0), m_size), m_size);
+  return image;
+}
+
+QByteArray ChartGraph::dataForPDF() const {
+  if (m_size.isEmpty()) return QByteArray();
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);  // one device unit per point
+    writer.setPageSize(QPageSize(m_size, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    renderInto(writer, QRectF(QPointF(0, 0), m_size), m_size);
+  }
+  return data;
+}
+
+void ChartGraph::setNeedsDisplay() {
+  if (m_displayCallback) m_displayCallback();
+}

@@ -1,0 +1,90 @@
+#include "chart/ChartHostingView.h"
+
+#include "chart/ChartGraph.h"
+
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QWheelEvent>
+
+ChartHostingView::ChartHostingView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+ChartHostingView::~ChartHostingView() {
+  if (m_graph) m_graph->setDisplayCallback(nullptr);
+}
+
+void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) {
+  if (m_graph) m_graph->setDisplayCallback(nullptr);
+  m_graph = graph;
+  if (m_graph) {
+    m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
+    m_graph->setDisplayCallback([this] { update(); });
+  }
+  updateCursor();
+  update();
+}
+
+void ChartHostingView::setOpenHandCursor(const QCursor& cursor) {
+  m_openHandCursor = cursor;
+  updateCursor();
+}
+
+void ChartHostingView::updateCursor() {
+  if (m_graph) {
+    setCursor(m_openHandCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void ChartHostingView::print(QPrinter& printer) const {
+  if (!m_graph || m_printRect.isEmpty()) return;
+  const double scale = printer.resolution() / 72.0;
+  const QRectF target(m_printRect.x() * scale, m_printRect.y() * scale, m_printRect.width() * scale,
+                      m_printRect.height() * scale);
+  m_graph->renderInto(printer, target, m_printRect.size());
+}
+
+QPointF ChartHostingView::graphPoint(QPointF p) const { return QPointF(p.x(), height() - p.y()); }
+
+void ChartHostingView::paintEvent(QPaintEvent*) {
+  if (m_graph) m_graph->renderInto(*this, QRectF(rect()), QSizeF(size()));
+}
+
+void ChartHostingView::resizeEvent(QResizeEvent*) {
+  if (m_graph) m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
+}
+
+void ChartHostingView::mousePressEvent(QMouseEvent* event) {
+  if (!m_graph || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  m_clickCount = 1;
+  m_graph->pointerDown(graphPoint(event->position()), {m_clickCount, event->modifiers()});
+}
+
+void ChartHostingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!m_graph || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  m_clickCount = 2;
+  m_graph->pointerDown(graphPoint(event->position()), {m_clickCount, event->modifiers()});
+}
+
+void ChartHostingView::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_graph || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+  m_graph->pointerDragged(graphPoint(event->position()), {m_clickCount, event->modifiers()});
+}
+
+void ChartHostingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!m_graph || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  m_graph->pointerUp(graphPoint(event->position()), {m_clickCount, event->modifiers()});
+}
+
+void ChartHostingView::wheelEvent(QWheelEvent* event) {
+  if (!m_graph) return QWidget::wheelEvent(event);
+  // Eighths of a degree: a notch of 15 degrees moves the ranges by 15 points.
+  const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 8 : event->pixelDelta();
+  if (m_graph->scrollWheel(QPointF(delta.x(), delta.y()))) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCursor>
+#include <QRectF>
+#include <QWidget>
+#include <memory>
+
+class ChartGraph;
+class QPrinter;
+
+// The widget that shows a graph: it sizes the graph to itself, paints it through the graph's
+// render path, turns mouse and wheel events into the graph's pointer events (graph coordinates,
+// y upward) and prints the graph into its print rectangle.
+class ChartHostingView : public QWidget {
+ public:
+  explicit ChartHostingView(QWidget* parent = nullptr);
+  ~ChartHostingView() override;
+
+  const std::shared_ptr<ChartGraph>& hostedGraph() const { return m_graph; }
+  // None stops hosting.
+  void setHostedGraph(const std::shared_ptr<ChartGraph>& graph);
+
+  // The cursor shown where the graph can be dragged (an open hand unless set).
+  const QCursor& openHandCursor() const { return m_openHandCursor; }
+  void setOpenHandCursor(const QCursor& cursor);
+
+  // The area, in points of the page's printable area, into which print() draws the graph.
+  QRectF printRect() const { return m_printRect; }
+  void setPrintRect(const QRectF& rect) { m_printRect = rect; }
+  // Paints the hosted graph, laid out at the print rectangle's size, onto one page.
+  void print(QPrinter& printer) const;
+
+  // Widget coordinates to graph coordinates.
+  QPointF graphPoint(QPointF widgetPoint) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void updateCursor();
+
+  std::shared_ptr<ChartGraph> m_graph;
+  QCursor m_openHandCursor{Qt::OpenHandCursor};
+  QRectF m_printRect;
+  int m_clickCount = 1;
+};

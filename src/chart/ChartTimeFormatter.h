@@ -1,0 +1,24 @@
+#pragma once
+
+#include "chart/ChartLabelFormatter.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Shows a value as the date that many seconds after a reference date, through an ICU date pattern
+// in the default locale and the local time zone. Without a valid reference date, or for a value
+// that is not finite, the label is empty.
+class ChartTimeFormatter : public ChartLabelFormatter {
+ public:
+  ChartTimeFormatter(const QString& pattern, const QDateTime& referenceDate)
+      : m_pattern(pattern), m_referenceDate(referenceDate) {}
+
+  const QString& pattern() const { return m_pattern; }
+  const QDateTime& referenceDate() const { return m_referenceDate; }
+
+  QString stringForValue(double value) const override;
+
+ private:
+  QString m_pattern;
+  QDateTime m_referenceDate;
+};

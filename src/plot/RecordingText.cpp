@@ -1,0 +1,82 @@
+#include "plot/RecordingText.h"
+
+#include <array>
+#include <cstring>
+
+#include "ext/Files.h"
+#include "platform/text/MacRoman.h"
+
+namespace {
+
+// Far beyond a year of readings every five seconds; a larger file is not a recording.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
+
+// Each byte's character, case-folded as a case-insensitive text search compares it.
+std::array<char16_t, 256> foldedCharacters() {
+  QByteArray all(256, Qt::Uninitialized);
+  for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+  const QString decoded = MacRoman::decode(all);
+  std::array<char16_t, 256> folded{};
+  for (int b = 0; b < 256; ++b) folded[b] = decoded.at(b).toCaseFolded().unicode();
+  return folded;
+}
+
+bool isTagCharacter(char c) {
+  return c == ' ' || c == ',' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+RecordingText RecordingText::fromFile(const QString& path) {
+  // A device or a FIFO picked in the open panel would read without end or block the window.
+  const std::optional<QByteArray> bytes = KTStrLib::contentsOfRegularFile(path, kMaxFileSize);
+  return bytes ? RecordingText(*bytes) : RecordingText();
+}
+
+QString RecordingText::text() const { return MacRoman::decode(m_bytes); }
+
+qsizetype RecordingText::indexOfIgnoringCase(const QString& pattern, qsizetype from) const {
+  const qsizetype n = m_bytes.size();
+  if (pattern.isEmpty()) return from <= n ? from : -1;
+  const std::array<char16_t, 256> folded = foldedCharacters();
+  QString want(pattern.size(), Qt::Uninitialized);
+  for (qsizetype k = 0; k < pattern.size(); ++k) want[k] = pattern.at(k).toCaseFolded();
+  std::array<bool, 256> opens{};
+  for (int b = 0; b < 256; ++b) opens[b] = folded[b] == want.at(0).unicode();
+  const auto* data = reinterpret_cast<const unsigned char*>(m_bytes.constData());
+  const qsizetype last = n - pattern.size();
+  for (qsizetype i = from; i <= last; ++i) {
+    if (!opens[data[i]]) continue;
+    qsizetype k = 1;
+    while (k < pattern.size() && folded[data[i + k]] == want.at(k).unicode()) ++k;
+    if (k == pattern.size()) return i;
+  }
+  return -1;
+}
+
+QString RecordingText::textBetween(const QString& bracket1, const QString& bracket2,
+                                   const QString& dflt) const {
+  qsizetype pos = indexOfIgnoringCase(bracket1, 0);
+  if (pos < 0) return dflt;
+  pos += bracket1.size();
+  qsizetype end = indexOfIgnoringCase(bracket2, pos);
+  if (end < 0) end = m_bytes.size();
+  if (end <= pos) return dflt;
+  return MacRoman::decode(m_bytes.sliced(pos, end - pos));
+}
+
+bool RecordingText::removeSeparatorTag() {
+  static constexpr char kOpening[] = "<sepcodes";
+  const qsizetype openingLength = qsizetype(std::strlen(kOpening));
+  for (qsizetype pos = m_bytes.indexOf(kOpening); pos >= 0;
+       pos = m_bytes.indexOf(kOpening, pos + 1)) {
+    qsizetype end = pos + openingLength;
+    while (end < m_bytes.size() && isTagCharacter(m_bytes.at(end))) ++end;
+    if (end < m_bytes.size() && m_bytes.at(end) == '>') {
+      m_bytes.remove(pos, end + 1 - pos);
+      return true;
+    }
+  }
+  return false;
+}

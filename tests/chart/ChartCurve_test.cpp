@@ -1,0 +1,82 @@
+#include "chart/ChartCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Every input point appears in the curve, in order.
+void expectThroughEveryPoint(const QList<QPointF>& points, const QList<QPointF>& curve) {
+  qsizetype at = 0;
+  for (const QPointF& p : points) {
+    while (at < curve.size() && curve[at] != p) ++at;
+    ASSERT_LT(at, curve.size()) << "missing point " << p.x() << "," << p.y();
+    ++at;
+  }
+}
+
+double longestStep(const QList<QPointF>& curve) {
+  double longest = 0;
+  for (qsizetype i = 1; i < curve.size(); ++i) {
+    longest = std::max(
+        longest, std::hypot(curve[i].x() - curve[i - 1].x(), curve[i].y() - curve[i - 1].y()));
+  }
+  return longest;
+}
+
+}  // namespace
+
+TEST(SmoothCurve, PassesThroughEveryPointDenselySampled) {
+  const QList<QList<QPointF>> cases{
+      {{0, 0}, {10, 50}, {20, 20}, {30, 80}, {40, 80}, {50, 0}},  // x increasing: monotone cubic
+      {{0, 0}, {30, 30}, {10, 60}, {40, 90}, {0, 100}},           // x back and forth: Catmull-Rom
+      {{0, 0}, {0, 10}, {5, 10}, {5, 10}, {20, 0}},               // repeated x and points
+      {{0, 0}, {1000, 1}, {1001, 500}},                           // long and short pieces
+  };
+  for (const auto& points : cases) {
+    const QList<QPointF> curve = ChartCurve::smoothCurve(points, 2.0);
+    expectThroughEveryPoint(points, curve);
+    EXPECT_GT(curve.size(), points.size());
+    EXPECT_LE(longestStep(curve), 1.5 * std::max(2.0, longestStep(points) / 256));
+    EXPECT_EQ(curve.first(), points.first());
+    EXPECT_EQ(curve.last(), points.last());
+  }
+}
+
+TEST(SmoothCurve, StepFollowsTheViewScale) {
+  const QList<QPointF> points{{0, 0}, {100, 100}, {200, 0}};
+  const QList<QPointF> coarse = ChartCurve::smoothCurve(points, 10);
+  const QList<QPointF> fine = ChartCurve::smoothCurve(points, 1);
+  EXPECT_LE(longestStep(coarse), 1.5 * 10);
+  EXPECT_LE(longestStep(fine), 1.5 * 1);
+  EXPECT_GT(fine.size(), 5 * coarse.size());
+}
+
+TEST(SmoothCurve, MonotoneDataDoesNotOvershoot) {
+  // A step in sensor data: a plain cubic would swing above 10 and below 0.
+  const QList<QPointF> points{{0, 0}, {1, 0}, {2, 10}, {3, 10}, {4, 10}};
+  const QList<QPointF> curve = ChartCurve::smoothCurve(points, 0.05);
+  for (const QPointF& p : curve) {
+    EXPECT_GE(p.y(), -1e-9);
+    EXPECT_LE(p.y(), 10 + 1e-9);
+  }
+  for (qsizetype i = 1; i < curve.size(); ++i) EXPECT_GT(curve[i].x(), curve[i - 1].x());
+}
+
+TEST(SmoothCurve, ShortAndBrokenInput) {
+  EXPECT_TRUE(ChartCurve::smoothCurve({}, 2).isEmpty());
+  EXPECT_EQ(ChartCurve::smoothCurve({{1, 2}}, 2), (QList<QPointF>{{1, 2}}));
+  EXPECT_EQ(ChartCurve::smoothCurve({{1, 2}, {3, 4}}, 2), (QList<QPointF>{{1, 2}, {3, 4}}));
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const QList<QPointF> broken{{0, 0}, {10, 10}, {20, 0}, {nan, 5}, {30, 0}, {40, 10}, {50, 0}};
+  const QList<QPointF> curve = ChartCurve::smoothCurve(broken, 1);
+  const auto gaps =
+      std::count_if(curve.begin(), curve.end(), [](const QPointF& p) { return std::isnan(p.x()); });
+  EXPECT_EQ(gaps, 1);
+  expectThroughEveryPoint({{0, 0}, {10, 10}, {20, 0}, {30, 0}, {40, 10}, {50, 0}}, curve);
+  EXPECT_EQ(ChartCurve::smoothCurve(broken, 0).size(), broken.size());  // no step: as given
+}

@@ -1,0 +1,226 @@
+#include "plot/ZRK_XYPlotter.h"
+
+#include <gtest/gtest.h>
+
+#include "ZoneAndLocale.h"
+#include "chart/ChartGraph.h"
+#include "chart/ChartHostingView.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartNumberFormatter.h"
+#include "chart/ChartScatterPlot.h"
+#include "chart/ChartTimeFormatter.h"
+#include "ext/Dates.h"
+#include "plot/KTVHelpers.h"
+
+namespace {
+
+// The recording plot's legend values.
+ZRK_XYLegend recordingLegend(bool vertical) {
+  return ZRK_XYLegend::initWithValues("Helvetica", ChartColor::blackColor(), 14.0, 0, 1.5, 4.0,
+                                      ChartColor::blueColor(), ChartColor::lightGrayColor(),
+                                      vertical, 2, -20.0, 20.0, 0.5, 0.375);
+}
+
+class Plotter : public ZRK_XYPlotter {
+ public:
+  Plotter(ZRK_XYPlotHeaders headers, bool verticalLegend = false) {
+    m_headers = std::move(headers);
+    m_xylegend = recordingLegend(verticalLegend);
+  }
+  void setUpAll() {
+    setupGraph();
+    setupAxes();
+    setupScatterPlots();
+    setupLegend();
+  }
+  ChartGraph& chart() { return *graph; }
+  void showIn(ChartHostingView* view) { graphView = view; }
+  QList<double> dataLimits() const {
+    return {minimumValueForXData, maximumValueForXData, minimumValueForYData, maximumValueForYData};
+  }
+  int yTitleCalls = 0;
+  void SetYAxisTitle() override { ++yTitleCalls; }
+};
+
+ZRK_XYPlotHeaders headers(int series, qint64 xType, bool legend = true) {
+  QStringList names;
+  for (int i = 0; i < series; ++i) names << QStringLiteral("S%1").arg(i);
+  return ZRK_XYPlotHeaders::initWithPlotTitle("Lab", "Date_Time", "Temperature", names, xType, "",
+                                              true, {}, false, true, legend);
+}
+
+QList<QStringList> rows(int series, const QStringList& xs) {
+  QList<QStringList> records;
+  for (int r = 0; r < xs.size(); ++r) {
+    QStringList record{xs.at(r)};
+    for (int i = 0; i < series; ++i) record << QString::number(10 * i + r);
+    records << record;
+  }
+  return records;
+}
+
+class GraphSetup : public ::testing::Test {
+ protected:
+  void SetUp() override { useZoneAndLocale("Europe/Berlin", "en_US"); }
+};
+
+TEST_F(GraphSetup, NothingLoaded) {
+  Plotter plotter(headers(3, 0));
+  plotter.setUpAll();
+  ChartGraph& graph = plotter.chart();
+  EXPECT_EQ(graph.title(), "Lab");
+  EXPECT_EQ(graph.title(), plotter.plotTitle());
+  EXPECT_TRUE(graph.allPlots().isEmpty());
+  EXPECT_EQ(plotter.yTitleCalls, 0);
+  EXPECT_EQ(graph.fill(), ChartColor::whiteColor());
+  EXPECT_EQ(graph.plotAreaFrame().fill(), ChartColor::whiteColor());
+  // The theme's axes stay.
+  EXPECT_EQ(graph.xAxis().majorIntervalLength(), 0.5);
+  EXPECT_EQ(graph.xAxis().minorTicksPerInterval(), 4);
+  EXPECT_TRUE(graph.xAxis().title().isEmpty());
+  ASSERT_TRUE(graph.legend());  // the legend follows showLegend alone
+  EXPECT_TRUE(graph.legend()->plots().isEmpty());
+}
+
+TEST_F(GraphSetup, HostedByTheViewWithAnArrowCursor) {
+  ChartHostingView view;
+  Plotter plotter(headers(1, 1));
+  plotter.showIn(&view);
+  plotter.setupGraph();
+  EXPECT_EQ(view.hostedGraph().get(), &plotter.chart());
+  EXPECT_EQ(view.openHandCursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(GraphSetup, GraphAndAxisConstants) {
+  Plotter plotter(headers(2, 1, false));
+  QList<QStringList> records = rows(2, {"0", "100"});
+  ASSERT_TRUE(plotter.loadPlotData(records, false));
+  plotter.setUpAll();
+  ChartGraph& graph = plotter.chart();
+  EXPECT_EQ(graph.padding(), (ChartPadding{0, 20, 0, 40}));
+  EXPECT_EQ(graph.plotAreaFrame().padding(), (ChartPadding{110, 40, 40, 85}));
+  EXPECT_FALSE(graph.plotAreaFrame().borderLineStyle());
+  EXPECT_EQ(graph.titleTextStyle().fontName, "Helvetica-Bold");
+  EXPECT_EQ(graph.titleTextStyle().fontSize, 18);
+  EXPECT_EQ(graph.titleDisplacement(), QPointF(0, 16));
+  EXPECT_FALSE(graph.legend());
+
+  EXPECT_EQ(graph.defaultPlotSpace().xRange(), (ChartRange{0, 105}));
+  EXPECT_EQ(graph.defaultPlotSpace().yRange(), (ChartRange{0, 12}));
+  EXPECT_TRUE(graph.defaultPlotSpace().allowsUserInteraction());
+  const ChartAxis& x = graph.xAxis();
+  const ChartAxis& y = graph.yAxis();
+  EXPECT_EQ(x.title(), "Date_Time");
+  EXPECT_EQ(y.title(), "Temperature");
+  EXPECT_EQ(x.titleOffset(), 65);
+  EXPECT_EQ(y.titleOffset(), 80);
+  EXPECT_EQ(x.titleLocation(), 52.5);
+  EXPECT_EQ(y.titleLocation(), 6);
+  EXPECT_EQ(x.majorIntervalLength(), 15);
+  EXPECT_EQ(x.minorTicksPerInterval(), 5);
+  EXPECT_EQ(y.minorTicksPerInterval(), 1);
+  EXPECT_EQ(x.labelTextStyle().fontName, "Courier-Bold");
+  EXPECT_EQ(x.axisLineStyle(), (ChartLineStyle{2.0, ChartColor::blackColor()}));
+  EXPECT_EQ(y.majorGridLineStyle(), (ChartLineStyle{1.0, ChartColor(0, 0, 0, 0.5)}));
+  EXPECT_EQ(plotter.yTitleCalls, 1);
+}
+
+TEST_F(GraphSetup, ThirteenAutomaticSeries) {
+  Plotter plotter(headers(13, 1));
+  QList<QStringList> records = rows(13, {"0", "1"});
+  ASSERT_TRUE(plotter.loadPlotData(records, false));
+  plotter.setUpAll();
+  const auto& plots = plotter.chart().allPlots();
+  ASSERT_EQ(plots.size(), 13);
+  for (qsizetype i = 0; i < plots.size(); ++i) {
+    SCOPED_TRACE(i);
+    const ChartScatterPlot& plot = *plots.at(i);
+    EXPECT_EQ(plot.identifier().toLongLong(), i);
+    EXPECT_EQ(plot.title(), QStringLiteral("S%1").arg(i));
+    EXPECT_EQ(plot.dataLineStyle()->lineColor, KTVHelpers::getColor(i));
+    EXPECT_EQ(plot.dataLineStyle()->lineWidth, 1.75);
+    EXPECT_EQ(plot.interpolation(), ChartScatterInterpolation::Curved);
+    ASSERT_TRUE(plot.plotSymbol());
+    EXPECT_EQ(plot.plotSymbol()->shape, ChartSymbolShape::Ellipse);
+    EXPECT_EQ(plot.plotSymbol()->lineStyle->lineColor, KTVHelpers::getColor(i));
+    EXPECT_EQ(plot.plotSymbol()->lineStyle->lineWidth, 0.875);  // half the line
+    EXPECT_EQ(plot.plotSymbol()->fill, KTVHelpers::getColor(i).colorWithAlphaComponent(1.0));
+    EXPECT_EQ(plot.plotSymbol()->size, QSizeF(6, 6));
+  }
+  EXPECT_EQ(plots.at(12)->dataLineStyle()->lineColor, ChartColor::redColor());
+  EXPECT_EQ(plots.at(12)->dataLineStyle(), plots.at(0)->dataLineStyle());
+}
+
+TEST_F(GraphSetup, LegendRowsAndSizes) {
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical);
+    Plotter plotter(headers(5, 1), vertical);
+    QList<QStringList> records = rows(5, {"0", "1"});
+    ASSERT_TRUE(plotter.loadPlotData(records, false));
+    plotter.setUpAll();
+    const ChartGraph& graph = plotter.chart();
+    ASSERT_TRUE(graph.legend());
+    const ChartLegend& legend = *graph.legend();
+    EXPECT_EQ(legend.plots().size(), 5);
+    EXPECT_EQ(legend.numberOfRows(), vertical ? 5 : 1);
+    EXPECT_EQ(legend.swatchSize(), QSizeF(7, 7));
+    EXPECT_EQ(legend.rowMargin(), 5.25);
+    EXPECT_EQ(legend.columnMargin(), 5.25);
+    EXPECT_EQ(legend.padding(), (ChartPadding{5.25, 5.25, 5.25, 5.25}));
+    EXPECT_EQ(legend.cornerRadius(), 4.0);
+    EXPECT_EQ(legend.fill(), ChartColor::lightGrayColor());
+    EXPECT_EQ(legend.borderLineStyle(), (ChartLineStyle{1.5, ChartColor::blueColor()}));
+    EXPECT_EQ(graph.legendAnchor(), 2);
+    EXPECT_EQ(graph.legendDisplacement(), QPointF(-20, 20));
+  }
+}
+
+TEST_F(GraphSetup, DateAgainstNumericLabels) {
+  ZRK_XYPlotHeaders dated = headers(1, 0);
+  dated.setRefDate(local(2019, 6, 4, 12));
+  Plotter datePlot(dated);
+  QList<QStringList> dateRecords = rows(1, {"06/04/2019 12:00:00", "06/04/2019 14:00:00"});
+  ASSERT_TRUE(datePlot.loadPlotData(dateRecords, false));
+  datePlot.setUpAll();
+  const auto time = std::dynamic_pointer_cast<const ChartTimeFormatter>(
+      datePlot.chart().xAxis().labelFormatter());
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->pattern(), "h:mm a");
+  EXPECT_EQ(datePlot.chart().xAxis().labelForValue(3600), "1:00 PM");
+  EXPECT_TRUE(std::dynamic_pointer_cast<const ChartNumberFormatter>(
+      datePlot.chart().yAxis().labelFormatter()));
+  EXPECT_EQ(datePlot.chart().title(), "Lab\nTuesday June 04, 2019");
+
+  Plotter numberPlot(headers(1, 1));
+  QList<QStringList> numberRecords = rows(1, {"0", "100"});
+  ASSERT_TRUE(numberPlot.loadPlotData(numberRecords, false));
+  numberPlot.setUpAll();
+  EXPECT_TRUE(std::dynamic_pointer_cast<const ChartNumberFormatter>(
+      numberPlot.chart().xAxis().labelFormatter()));
+  EXPECT_EQ(numberPlot.chart().xAxis().labelForValue(15), "15.0");  // one x decimal
+  EXPECT_EQ(numberPlot.chart().yAxis().labelForValue(3), "3.00");   // two y decimals for 0..1
+}
+
+TEST_F(GraphSetup, ValueAnswersAndVisibleLimits) {
+  Plotter plotter(headers(3, 1));
+  QList<QStringList> records = rows(3, {"1", "2", "3"});
+  ASSERT_TRUE(plotter.loadPlotData(records, false));
+  plotter.setUpAll();
+  const auto& plots = plotter.chart().allPlots();
+  ASSERT_EQ(plots.size(), 3);
+  EXPECT_EQ(plotter.numberOfRecordsForPlot(*plots.at(2)), 3u);
+  EXPECT_EQ(plotter.numberForPlot(*plots.at(2), ChartScatterField::Y, 0), 20);  // first y of S2
+  EXPECT_EQ(plotter.numberForPlot(*plots.at(2), ChartScatterField::X, 0), 1);
+  EXPECT_EQ(plots.at(2)->records().first(), QPointF(1, 20));
+
+  // Limits over the visible series only; with none visible they are those of no value.
+  plots.at(2)->setHidden(true);
+  plotter.reloadPlotLimits();
+  EXPECT_EQ(plotter.dataLimits(), (QList<double>{1, 3, 0, 12}));
+  for (const auto& plot : plots) plot->setHidden(true);
+  plotter.reloadPlotLimits();
+  constexpr double kLimit = ZRK_XYPlotter::kNoDataLimit;
+  EXPECT_EQ(plotter.dataLimits(), (QList<double>{kLimit, -kLimit, kLimit, -kLimit}));
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "plot/ZRK_XYPlotter.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "ZoneAndLocale.h"
+#include "ext/Dates.h"
+#include "ext/Records.h"
+#include "platform/text/MacRoman.h"
+#include "plot/RecordSpanReader.h"
+#include "plot/Thinning.h"
+
+namespace {
+
+constexpr double kLimit = ZRK_XYPlotter::kNoDataLimit;
+
+// The plotter as a subclass sees it.
+class Plotter : public ZRK_XYPlotter {
+ public:
+  explicit Plotter(ZRK_XYPlotHeaders headers) { m_headers = std::move(headers); }
+  const QList<QList<PointRecord>>& points() const { return dataPoints; }
+  QList<double> dataLimits() const {
+    return {minimumValueForXData, maximumValueForXData, minimumValueForYData, maximumValueForYData};
+  }
+  QList<double> xAxis() const {
+    return {minimumValueForXAxis, maximumValueForXAxis, majorIntervalLengthForX,
+            minimumDecimalsForX,  maximumDecimalsForX,  double(xLabelNumberStyle)};
+  }
+  QList<double> yAxis() const {
+    return {minimumValueForYAxis, maximumValueForYAxis, majorIntervalLengthForY,
+            minimumDecimalsForY,  maximumDecimalsForY,  double(yLabelNumberStyle)};
+  }
+  bool loaded() const { return goodPlot; }
+};
+
+ZRK_XYPlotHeaders numeric(const QStringList& names, bool multiX = false) {
+  return ZRK_XYPlotHeaders::initWithPlotTitle("Lab", "x", "y", names, 1, QString(), true, {},
+                                              multiX, true, true);
+}
+
+ZRK_XYPlotHeaders dated(const QStringList& names) {
+  return ZRK_XYPlotHeaders::initWithPlotTitle("Lab", "Date_Time", "Temperature", names, 0, "", true,
+                                              {}, false, true, true);
+}
+
+QList<QStringList> numbered(int count) {
+  QList<QStringList> records;
+  for (int i = 0; i < count; ++i) records.append({QString::number(i), QString::number(i % 17)});
+  return records;
+}
+
+TEST(PlotDataLoading, ThinningCounts) {
+  const struct {
+    int records;
+    qsizetype points;
+  } cases[] = {{2000, 2000}, {3999, 3999}, {4000, 2001}, {4001, 2001}, {6000, 2001}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    const QList<QStringList> all = numbered(c.records);
+    const QList<QStringList> kept = ZRK_XYPlotter::trimObservations(all, 2000);
+    EXPECT_EQ(kept.size(), c.points);
+    EXPECT_EQ(kept.first(), all.first());
+    EXPECT_EQ(kept.last(), all.last());
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), all.last()), 1);
+
+    Plotter plotter(numeric({"a"}));
+    QList<QStringList> records = all;
+    ASSERT_TRUE(plotter.loadPlotData(records, true));
+    const QList<PointRecord>& points = plotter.points().at(0);
+    ASSERT_EQ(points.size(), c.points);
+    EXPECT_EQ(points.first().xPlotKey, 0);
+    EXPECT_EQ(points.last().xPlotKey, c.records - 1);
+    EXPECT_EQ(plotter.maxPoints(), c.points);
+    // Clearing empties what was loaded: the caller's list only when nothing was dropped.
+    EXPECT_EQ(records.isEmpty(), c.points == c.records);
+  }
+  EXPECT_EQ(ZRK_XYPlotter::trimObservations(numbered(10), -1).size(), 10);
+}
+
+TEST(PlotDataLoading, EmptyRecordList) {
+  Plotter plotter(numeric({"a", "b"}));
+  QList<QStringList> one = {{"1", "5"}, {"3", "7"}};
+  ASSERT_TRUE(plotter.loadPlotData(one, false));
+  const QList<double> xAxis = plotter.xAxis();
+
+  Plotter empty(numeric({"a", "b"}));
+  QList<QStringList> none;
+  EXPECT_FALSE(empty.loadPlotData(none, true));
+  EXPECT_TRUE(empty.points().isEmpty());
+  EXPECT_EQ(empty.dataLimits(), (QList<double>{kLimit, -kLimit, kLimit, -kLimit}));
+  EXPECT_EQ(empty.maxPoints(), 0);
+  EXPECT_EQ(empty.xAxis(), (QList<double>{0, 0, 0, 0, 0, 0}));  // untouched
+
+  // A later empty load leaves the axes as they were.
+  EXPECT_FALSE(plotter.loadPlotData(none, true));
+  EXPECT_EQ(plotter.xAxis(), xAxis);
+}
+
+TEST(PlotDataLoading, OneXColumnAgainstPairedColumns) {
+  Plotter single(numeric({"a", "b", "c"}));
+  QList<QStringList> rows = {
+      {" 1", " 2.5e1 ", "-3", "4"},
+      {"2", "5"},           // shorter: b and c get nothing, x still counts
+      {"9", "", " ", ""},   // every y empty: only the x limits change
+      {"3", "1E-1", "x7"},  // not a number reads as 0
+  };
+  ASSERT_TRUE(single.loadPlotData(rows, false));
+  EXPECT_EQ(single.points().at(0), (QList<PointRecord>{{1, 25}, {2, 5}, {3, 0.1}}));
+  EXPECT_EQ(single.points().at(1), (QList<PointRecord>{{1, -3}, {3, 0}}));
+  EXPECT_EQ(single.points().at(2), (QList<PointRecord>{{1, 4}}));
+  EXPECT_EQ(single.dataLimits(), (QList<double>{1, 9, -3, 25}));
+
+  Plotter paired(numeric({"a", "b"}, true));
+  QList<QStringList> pairs = {
+      {"1", "10", " 2 ", " 20"},
+      {"", "11", "3", ""},       // a pair with an empty cell gives nothing and moves no limit
+      {"50", "-4"},              // b has no pair
+      {"7", "1e999", "5", "2"},  // beyond a double: no point
+  };
+  ASSERT_TRUE(paired.loadPlotData(pairs, false));
+  EXPECT_EQ(paired.points().at(0), (QList<PointRecord>{{1, 10}, {50, -4}}));
+  EXPECT_EQ(paired.points().at(1), (QList<PointRecord>{{2, 20}, {5, 2}}));
+  EXPECT_EQ(paired.dataLimits(), (QList<double>{1, 50, -4, 20}));
+}
+
+TEST(PlotDataLoading, AxesFromTheDataLimits) {
+  Plotter plotter(numeric({"a"}));
+  QList<QStringList> rows = {{"0", "20.5"}, {"100", "25.25"}};
+  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  EXPECT_EQ(plotter.xAxis(), (QList<double>{0, 105, 15, 1, 1, 1}));
+  const QList<double> y = plotter.yAxis();
+  EXPECT_DOUBLE_EQ(y[0], 20.5);
+  EXPECT_DOUBLE_EQ(y[1], 25.25);
+  EXPECT_DOUBLE_EQ(y[2], 0.475);
+  EXPECT_EQ(y.mid(3), (QList<double>{2, 2, 1}));
+
+  // Nothing visible: the axes keep their limits.
+  plotter.setXAxisFromMinValue(kLimit, -kLimit);
+  plotter.setYAxisFromMinValue(kLimit, -kLimit);
+  EXPECT_EQ(plotter.xAxis(), (QList<double>{0, 105, 15, 1, 1, 1}));
+  EXPECT_DOUBLE_EQ(plotter.yAxis()[2], 0.475);
+
+  // One x value and no y value at all: x widened by 1, y never had limits and gets those of 0.
+  Plotter lone(numeric({"a"}));
+  QList<QStringList> single = {{"5", ""}};
+  ASSERT_TRUE(lone.loadPlotData(single, false));
+  const QList<double> x = lone.xAxis();
+  EXPECT_EQ(x.mid(0, 2), (QList<double>{4, 6}));
+  EXPECT_DOUBLE_EQ(x[2], 2.0 / 7);
+  EXPECT_EQ(x[3], 2);
+  EXPECT_LT(lone.yAxis()[0], 0);
+  EXPECT_GT(lone.yAxis()[1], 0);
+  EXPECT_GT(lone.yAxis()[2], 0);
+}
+
+class DatedLoading : public ::testing::Test {
+ protected:
+  void SetUp() override { useZoneAndLocale("Europe/Berlin", "en_US"); }
+};
+
+TEST_F(DatedLoading, SecondsAfterTheReferenceDate) {
+  ZRK_XYPlotHeaders headers = dated({"TempC"});
+  headers.setRefDate(local(2019, 6, 4, 12));
+  Plotter plotter(headers);
+  QList<QStringList> rows = {
+      {"06/04/2019 12:00:30", "21"}, {"06/04/2019 11:59:00", "22"}, {"no date here", "23"}};
+  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  EXPECT_EQ(plotter.points().at(0), (QList<PointRecord>{{30, 21}, {-60, 22}, {0, 23}}));
+  EXPECT_EQ(plotter.timeIntervalSinceRef("06/04/2019 13:00:00"), 3600);
+  EXPECT_EQ(plotter.xValueFromData("nonsense"), 0);
+}
+
+TEST_F(DatedLoading, WithoutReferenceDateCountsFromTheFirstRecord) {
+  Plotter fromFirst(dated({"TempC"}));
+  QList<QStringList> rows = {{"06/04/2019 12:00:00", "21"}, {"06/04/2019 12:10:00", "22"}};
+  ASSERT_TRUE(fromFirst.loadPlotData(rows, false));
+  EXPECT_EQ(fromFirst.headers().refDate(), local(2019, 6, 4, 12));
+  EXPECT_EQ(fromFirst.points().at(0), (QList<PointRecord>{{0, 21}, {600, 22}}));
+
+  Plotter fromEpoch(dated({"TempC"}));
+  QList<QStringList> undated = {{"first", "21"}, {"01/01/1970 01:00:10", "22"}};
+  ASSERT_TRUE(fromEpoch.loadPlotData(undated, false));
+  EXPECT_EQ(fromEpoch.headers().refDate(), QDateTime::fromSecsSinceEpoch(0));
+  EXPECT_EQ(fromEpoch.points().at(0), (QList<PointRecord>{{0, 21}, {10, 22}}));
+}
+
+TEST_F(DatedLoading, LabelPatternAndTitleFollowTheAxis) {
+  const QDateTime ref = local(2019, 6, 4, 12);
+  const struct {
+    const char* name;
+    double lo, hi;  // data seconds after the reference date
+    QString pattern, title;
+  } cases[] = {
+      {"axis 0..595", 0, 595, "h:mm:ss a", "Lab\nTuesday June 04, 2019"},
+      {"data 0..600 give axis 0..602", 0, 600, "h:mm a", "Lab\nTuesday June 04, 2019"},
+      {"across midnight", 11 * 3600, 13 * 3600, "ccc d\nh:mm a", "Lab\nJune 4 through 5, 2019"},
+      {"across the year", 210 * 86400.0, 211 * 86400.0, "ccc\nh:mm a\nMM/dd/yyyy",
+       "Lab\nDecember 2019 through January 2020"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZRK_XYPlotHeaders headers = dated({"TempC"});
+    headers.setRefDate(ref);
+    Plotter plotter(headers);
+    const QString format = QStringLiteral("MM/dd/yyyy HH:mm:ss");
+    QList<QStringList> rows = {
+        {KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.lo)), format), "1"},
+        {KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.hi)), format), "2"}};
+    ASSERT_TRUE(plotter.loadPlotData(rows, false));
+    EXPECT_EQ(plotter.xAxisDateTimeFormat(), c.pattern);
+    EXPECT_EQ(plotter.plotTitle(), c.title);
+  }
+  // The 600 and 601 second boundary itself, on axis limits set directly.
+  ZRK_XYPlotHeaders headers = dated({"TempC"});
+  headers.setRefDate(ref);
+  Plotter plotter(headers);
+  plotter.setXAxisFromMinValue(0, 595);  // 0..595 in 85 s steps: the span stays 595
+  EXPECT_EQ(plotter.xAxisDateTimeFormat(), "h:mm:ss a");
+  // Nothing loaded: the description's title as it is.
+  EXPECT_EQ(plotter.plotTitle(), "Lab");
+}
+
+TEST(PlotDataLoading, NumericTitleUnchanged) {
+  Plotter plotter(numeric({"a"}));
+  QList<QStringList> rows = {{"0", "1"}, {"1e6", "2"}};
+  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  EXPECT_EQ(plotter.plotTitle(), "Lab");
+}
+
+// A recording of a few thousand lines with mixed line ends, read as the recording plot reads it.
+QByteArray mixedRecording(int lines) {
+  QRandomGenerator random(7);
+  const QByteArray ends[] = {"\n", "\r\n", "\r", "\n\n"};
+  QByteArray text = "Lab:Date_Time\tTempC\tRelHum%\n";
+  for (int i = 0; i < lines; ++i) {
+    text += QByteArray::number(i) + "\t" + QByteArray::number(20 + (i % 50) / 10.0) + "\t" +
+            (i % 5 ? QByteArray::number(40 + i % 9) : QByteArray(" ")) +
+            ends[random.bounded(int(std::size(ends)))];
+  }
+  return text;
+}
+
+TEST(PlotDataLoading, ThinnedReadingEqualsReadingEverything) {
+  for (const QString& recordSep : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+    SCOPED_TRACE(recordSep.size());
+    const QByteArray bytes = mixedRecording(20000);
+    QList<QStringList> everything =
+        KTStrLib::allocDatabase(MacRoman::decode(bytes), "\t", recordSep, true);
+    everything.removeFirst();
+    RecordSpanReader reader(bytes, "\t", recordSep, true);
+    reader.removeFirst();
+    ASSERT_EQ(reader.count(), everything.size());
+    ASSERT_GT(everything.size(), 4000);  // thinning takes effect
+    const QList<QStringList> thinned = ZRK_XYPlotter::trimObservations(everything, 2000);
+    const Thinning thinning(reader.count(), 2000);
+    ASSERT_EQ(thinning.size(), thinned.size());
+    for (qsizetype k = 0; k < thinning.size(); ++k)
+      ASSERT_EQ(reader.record(thinning.index(k)), thinned.at(k)) << k;
+
+    Plotter fromList(numeric({"TempC", "RelHum%"}));
+    Plotter fromReader(numeric({"TempC", "RelHum%"}));
+    ASSERT_TRUE(fromList.loadPlotData(everything, true));
+    ASSERT_TRUE(fromReader.loadPlotData(reader, true));
+    EXPECT_EQ(fromReader.points(), fromList.points());
+    EXPECT_EQ(fromReader.dataLimits(), fromList.dataLimits());
+    EXPECT_EQ(fromReader.xAxis(), fromList.xAxis());
+    EXPECT_EQ(fromReader.yAxis(), fromList.yAxis());
+    // Thinned: neither the caller's list nor the reader is emptied.
+    EXPECT_FALSE(everything.isEmpty());
+    EXPECT_FALSE(reader.isEmpty());
+  }
+  RecordSpanReader whole(mixedRecording(50), "\t", "\n", true);
+  Plotter plotter(numeric({"TempC", "RelHum%"}));
+  ASSERT_TRUE(plotter.loadPlotData(whole, true));
+  EXPECT_TRUE(whole.isEmpty());  // nothing dropped: the reader itself was loaded and emptied
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "ZoneAndLocale.h"
+#include "chart/ChartAnnotation.h"
+#include "chart/ChartGraph.h"
+#include "chart/ChartHostingView.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartPlotArea.h"
+#include "chart/ChartScatterPlot.h"
+#include "platform/window/DelegatingWindow.h"
+#include "plot/VORNTempPlotter.h"
+
+namespace {
+
+// A recording plot of three readings a minute apart, shown at its window's size.
+class PlotInteraction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useZoneAndLocale("UTC", "en_US");
+    plot = VORNTempPlotter::initWithDataFile(
+        QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/defaults.xls")), "VORN Plot - 1");
+    view = plot->window()->findChild<ChartHostingView*>("graphView");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return graph().bounds().width() > 300; }, 10000));
+  }
+  void TearDown() override { plot->closePlot(); }
+
+  ChartGraph& graph() { return *plot->chartGraph(); }
+  ChartRange xRange() { return graph().defaultPlotSpace().xRange(); }
+  ChartRange yRange() { return graph().defaultPlotSpace().yRange(); }
+  std::shared_ptr<ChartScatterPlot> series(int i) { return graph().plotWithIdentifier(i); }
+
+  // The view's point for plot-area fractions (0, 0 bottom left).
+  QPoint atFraction(double fx, double fy) {
+    const QRectF area = graph().plotAreaRect();
+    return toView(QPointF(area.x() + fx * area.width(), area.y() + fy * area.height()));
+  }
+  QPoint toView(QPointF graphPoint) {
+    return QPoint(int(std::lround(graphPoint.x())),
+                  int(std::lround(view->height() - graphPoint.y())));
+  }
+  // The view's point of a series' point.
+  QPoint atData(double x, double y) {
+    const QPointF inArea = graph().defaultPlotSpace().plotAreaViewPointForPlotPoint({x, y});
+    return toView(graph().convertFromPlotArea(inArea));
+  }
+  // What a window system delivers for a double click: press, release, double click, release.
+  void doubleClick(QPoint at) {
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), view->mapToGlobal(QPointF(at)),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &second);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+  }
+  QList<std::shared_ptr<ChartAnnotation>> annotations() { return graph().plotArea().annotations(); }
+  QString labelText() {
+    for (const auto& a : annotations())
+      if (auto* text = std::get_if<ChartTextLayer>(&a->content())) return text->text;
+    return QString();
+  }
+
+  std::shared_ptr<VORNTempPlotter> plot;
+  ChartHostingView* view = nullptr;
+};
+
+TEST_F(PlotInteraction, OpensZoomedOutWithTheRecordingTitles) {
+  EXPECT_LE(xRange().minLimit(), 0.0);
+  EXPECT_GE(xRange().maxLimit(), 120.0);
+  EXPECT_EQ(graph().title(), "VORN Plot: Lab 1\nTuesday June 04, 2019");
+  EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg C, F), Rel. Humidity (%)");
+  EXPECT_EQ(graph().xAxis().title(), "Date_Time");
+  ASSERT_TRUE(graph().legend());
+}
+
+TEST_F(PlotInteraction, DragZoomsBothAxesAndDoubleClickZoomsOut) {
+  const ChartRange wholeX = xRange(), wholeY = yRange();
+  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.3, 0.3));
+  QTest::mouseMove(view, atFraction(0.5, 0.6));
+  ASSERT_TRUE(plot->zoomAnnotation());
+  const auto& box = std::get<ChartBorderedLayer>(plot->zoomAnnotation()->content());
+  EXPECT_GT(box.frame.width(), 0);
+  EXPECT_EQ(box.fill, ChartColor::blueColor().colorWithAlphaComponent(0.2));
+  EXPECT_EQ(box.borderLineStyle, (ChartLineStyle{1.0, ChartColor::darkGrayColor()}));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.5, 0.6));
+  EXPECT_FALSE(plot->zoomAnnotation());
+  EXPECT_TRUE(annotations().isEmpty());
+  EXPECT_LT(xRange().length, wholeX.length);
+  EXPECT_LT(yRange().length, wholeY.length);
+
+  doubleClick(atFraction(0.5, 0.5));
+  EXPECT_EQ(xRange(), wholeX);
+  EXPECT_EQ(yRange(), wholeY);
+  EXPECT_FALSE(plot->zoomAnnotation());
+}
+
+TEST_F(PlotInteraction, DraggingLeftAndDownKeepsThePressCornerAndStopsAtTheEdge) {
+  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.5, 0.5));
+  QTest::mouseMove(view, QPoint(2, view->height() - 2));
+  const auto annotation = plot->zoomAnnotation();
+  ASSERT_TRUE(annotation);
+  EXPECT_EQ(annotation->contentAnchorPoint(), QPointF(1, 1));
+  const QRectF frame = std::get<ChartBorderedLayer>(annotation->content()).frame;
+  const QRectF area = graph().plotAreaBounds();
+  EXPECT_NEAR(frame.width(), -area.width() / 2, 1.5);
+  EXPECT_NEAR(frame.height(), -area.height() / 2, 1.5);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, view->height() - 2));
+  // The zoom uses the release point itself: x stops at the data, y does not.
+  EXPECT_GE(xRange().minLimit(), -0.001);
+}
+
+TEST_F(PlotInteraction, AClickWithoutMovementOrOutsideThePlotAreaChangesNothing) {
+  const ChartRange wholeX = xRange();
+  QTest::mouseClick(view, Qt::LeftButton, {}, atFraction(0.4, 0.4));
+  EXPECT_EQ(xRange(), wholeX);
+  // A double click outside the plot area does not zoom out.
+  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.3, 0.3));
+  QTest::mouseMove(view, atFraction(0.6, 0.6));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.6, 0.6));
+  const ChartRange zoomed = xRange();
+  doubleClick(QPoint(3, 3));
+  EXPECT_EQ(xRange(), zoomed);
+  plot->PlotZoomOut();
+  EXPECT_EQ(xRange(), wholeX);
+  EXPECT_FALSE(plot->zoomAnnotation());
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_FALSE(plot->zoomAnnotation());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+TEST_F(PlotInteraction, ClickOnASymbolLabelsItAndASecondClickRemovesTheLabel) {
+  // TempF's first point: 0 seconds, 69.8.
+  const QPoint point = atData(0.0, 69.8);
+  QTest::mouseClick(view, Qt::LeftButton, {}, point);
+  EXPECT_FALSE(plot->zoomAnnotation());
+  ASSERT_EQ(annotations().size(), 1);
+  EXPECT_EQ(labelText(), "TempF\n10:00:00 AM, 69.8");
+  EXPECT_EQ(annotations().first()->displacement(), QPointF(0, 20));
+  EXPECT_EQ(annotations().first()->anchorPlotPoint(), QPointF(0.0, 69.8));
+
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(0), 2);
+  EXPECT_EQ(labelText(), "TempC\n10:02:00 AM, 23");
+  ASSERT_EQ(annotations().size(), 1);
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(0), 2);
+  EXPECT_TRUE(annotations().isEmpty());
+}
+
+TEST_F(PlotInteraction, ZoomInKeepsTheLabelAndZoomOutRemovesIt) {
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);
+  ASSERT_EQ(annotations().size(), 1);
+  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.1, 0.1));
+  QTest::mouseMove(view, atFraction(0.9, 0.9));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.9, 0.9));
+  EXPECT_EQ(annotations().size(), 1);
+  plot->PlotZoomOut();
+  EXPECT_TRUE(annotations().isEmpty());
+}
+
+TEST_F(PlotInteraction, LegendClicksHideAndShowSeriesAndRetitleTheYAxis) {
+  ChartLegend& legend = *graph().legend();
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(0), 0);
+  plot->legendEntryWasSelected(legend, *series(1));
+  plot->legendEntryWasSelected(legend, *series(3));
+  EXPECT_TRUE(series(1)->isHidden());
+  EXPECT_TRUE(annotations().isEmpty());
+  EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg C), Rel. Humidity (%)");
+  // Only Celsius and humidity remain: the y range no longer reaches the Fahrenheit values.
+  EXPECT_LT(yRange().maxLimit(), 69.8);
+
+  plot->legendEntryWasSelected(legend, *series(0));
+  plot->legendEntryWasSelected(legend, *series(2));
+  EXPECT_EQ(graph().yAxis().title(), "Relative Humidity (%)");
+
+  plot->legendEntryWasSelected(legend, *series(4));
+  EXPECT_EQ(graph().yAxis().title(), "");
+  EXPECT_FALSE(graph().imageOfLayer().isNull());
+
+  plot->legendEntryWasSelected(legend, *series(1));
+  EXPECT_FALSE(series(1)->isHidden());
+  EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg F)");
+}
+
+TEST_F(PlotInteraction, AClickOnALegendEntryTogglesItsSeriesAndStartsNoZoomBox) {
+  const std::optional<QRectF> legendFrame = graph().layout().legendFrame;
+  ASSERT_TRUE(legendFrame);
+  const QRectF entry = graph().legend()->layout().entries.at(1);  // TempF
+  const QPoint at = toView(legendFrame->topLeft() + entry.center());
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(plot->zoomAnnotation());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(series(1)->isHidden());
+  EXPECT_EQ(graph().yAxis().title(), "Temperature (Deg C, F), Rel. Humidity (%)");
+  QTest::mouseClick(view, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(series(1)->isHidden());
+}
+
+TEST(PlotWithoutData, AnUnplottableFileDrawsAnEmptyChartAndZoomsOut) {
+  auto plot = VORNTempPlotter::initWithDataFile(
+      QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/all_off.xls")), "VORN Plot - 2");
+  ASSERT_TRUE(plot->chartGraph());
+  EXPECT_TRUE(plot->chartGraph()->allPlots().isEmpty());
+  plot->PlotZoomOut();
+  plot->chartGraph()->setBounds(QRectF(0, 0, 400, 300));
+  EXPECT_FALSE(plot->chartGraph()->imageOfLayer().isNull());
+  plot->closePlot();
+}
+
+}  // namespace

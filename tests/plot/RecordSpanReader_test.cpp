@@ -1,0 +1,105 @@
+#include "plot/RecordSpanReader.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "ext/Records.h"
+#include "ext/Regex.h"
+#include "ext/Text.h"
+#include "platform/text/MacRoman.h"
+#include "plot/RecordingText.h"
+
+namespace {
+
+// A few thousand lines of a recording with every kind of line end mixed in, empty lines, blank
+// fields, spaces around fields and characters of the upper half of Mac OS Roman.
+QByteArray oddRecording() {
+  QRandomGenerator random(13);
+  const QByteArray ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\n\r\n", "\n\r"};
+  QByteArray text = "Lab \xA5 1<sepcodes 0A,09>:Date_Time\tTempC\tRelHum%\n";
+  for (int i = 0; i < 3000; ++i) {
+    text += "06/04/2019 12:" + QByteArray::number(10 + i % 50) + ":00";
+    text += i % 7 ? "\t 21.5" : "\t";
+    text += i % 11 ? "\t40.25 \t" : "\t\x80\xFF";
+    text += ends[random.bounded(int(std::size(ends)))];
+    if (i % 97 == 0) text += "   ";
+  }
+  return text + "06/04/2019 13:00:00\t22";  // no line end at the very end
+}
+
+TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
+  const QByteArray bytes = oddRecording();
+  const QString text = MacRoman::decode(bytes);
+  const struct {
+    QString fsep, rsep;
+    bool trim;
+  } cases[] = {
+      {"\t", "\n", true},
+      {"\t", "\r\n", true},
+      {"\t", "\r", false},
+      {",", "\n", true},
+      {"\t", "", true},
+      {"", "\n", true},
+      {"\t", "\u00A5", true},  // a high Mac OS Roman
+                               // byte
+      {"\t", "\u0081", true},  // not in Mac OS Roman: stands nowhere
+      {"\t", "\n\r", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KTStrLib::HexStringFromString(c.rsep).toStdString());
+    const RecordSpanReader reader(bytes, c.fsep, c.rsep, c.trim);
+    EXPECT_EQ(reader.records(), KTStrLib::allocDatabase(text, c.fsep, c.rsep, c.trim));
+  }
+}
+
+TEST(RecordSpanReader, EmptyTextAndDroppedHeader) {
+  EXPECT_TRUE(RecordSpanReader(QByteArray(), "\t", "\n", true).isEmpty());
+  EXPECT_TRUE(RecordSpanReader("\n\n\n", "\t", "\n", true).isEmpty());
+
+  RecordSpanReader reader("h1\th2\n\na\tb\nc\n", "\t", "\n", true);
+  ASSERT_EQ(reader.count(), 3);
+  reader.removeFirst();
+  EXPECT_EQ(reader.records(), (QList<QStringList>{{"a", "b"}, {"c"}}));
+  reader.clear();
+  EXPECT_TRUE(reader.isEmpty());
+}
+
+TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
+  const QByteArray cases[] = {
+      "Lab<sepcodes 0A,09>:Date_Time\tTempC\n1\t2\n",
+      "Lab<SepCodes 0d0a,2c>:Date_Time,TempC\r\n",    // the lookup ignores case, removal does not
+      "Lab<sepcodes 0A;09>x<sepcodes 0D,2C>:Date\n",  // the first tag does not fit the removal
+      "Lab<sepcodes 0A,09",                           // no closing bracket: up to the end
+      "Lab<sepcodes>:Date\n",                         // empty tag
+      "Lab:Date_Time\tTempC\n",                       // none
+      "\x80<sepcodes \xA5>\n",
+  };
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(bytes.toStdString());
+    RecordingText recording(bytes);
+    const QString text = MacRoman::decode(bytes);
+    EXPECT_EQ(recording.textBetween("<sepcodes", ">", ""),
+              KTStrLib::stringBetweenBrackets(text, "<sepcodes", ">", kTrimNone, ""));
+    const std::optional<QString> removed =
+        KTStrLib::searchAndReplaceGrep(text, "<sepcodes[ ,A-Za-z0-9]*>", "", 0, true, false, false);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(recording.removeSeparatorTag(), *removed != text);
+    EXPECT_EQ(recording.text(), *removed);
+  }
+}
+
+TEST(RecordingText, UnreadableFileIsEmpty) {
+  EXPECT_TRUE(RecordingText::fromFile("/nonexistent/recording.txt").bytes().isEmpty());
+  // Neither endless nor blocking: what is no regular file reads as nothing, at once.
+  EXPECT_TRUE(RecordingText::fromFile("/dev/zero").bytes().isEmpty());
+  QTemporaryDir folder;
+  const QString fifo = folder.filePath("recording.txt");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  EXPECT_TRUE(RecordingText::fromFile(fifo).bytes().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "plot/RecordingPlotReader.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+namespace {
+
+QUrl fixture(const char* name) {
+  return QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/") + QLatin1String(name));
+}
+
+struct Case {
+  const char* file;
+  bool plottable;
+  QString recordSeparator;
+  QString fieldSeparator;
+  QString deviceName;
+  QString xTitle;
+  QStringList series;
+  int dataRecords;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
+class RecordingPlotReaderCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RecordingPlotReaderCases, ReadsSeparatorsHeaderAndRecords) {
+  const Case& c = GetParam();
+  const RecordingPlotData data = RecordingPlotReader::read(fixture(c.file));
+  EXPECT_EQ(data.plottable, c.plottable);
+  EXPECT_EQ(data.recordSeparator, c.recordSeparator);
+  EXPECT_EQ(data.fieldSeparator, c.fieldSeparator);
+  EXPECT_EQ(data.deviceName, c.deviceName);
+  EXPECT_EQ(data.xTitle, c.xTitle);
+  EXPECT_EQ(data.seriesNames, c.series);
+  EXPECT_EQ(data.dataRecords.count(), c.dataRecords);
+}
+
+const QStringList kAll = {"TempC", "TempF", "DewPtC", "DewPtF", "RelHum%"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RecordingPlotReaderCases,
+    ::testing::Values(
+        Case{"defaults.xls", true, "\n", "\t", "Lab 1", "Date_Time", kAll, 3},
+        Case{"notag_crlf.xls", true, "\r\n", "\t", "Lab 1", "Date_Time", {"TempC", "RelHum%"}, 3},
+        Case{
+            "crlf_comma_lower.xls", true, "\r\n", ",", "Lab 1", "Date_Time", {"TempC", "TempF"}, 3},
+        Case{"one_code.xls", true, "\n", "\t", "Lab 1", "Date_Time", {"TempC"}, 3},
+        Case{"three_records.xls", false, "\n", "\t", "", "", {}, 0},
+        Case{"four_records.xls", true, "\n", "\t", "Lab 1", "Date_Time", {"TempC"}, 3},
+        Case{"all_off.xls", false, "\n", "\t", "", "", {}, 0},
+        Case{"name_colon.xls", true, "\n", "\t", "Lab", "1", {"TempC"}, 3},
+        // The name's separator no longer shifts the series: each keeps its own column.
+        Case{"name_fieldsep.xls",
+             true,
+             "\n",
+             "\t",
+             "Lab\tEast",
+             "Date_Time",
+             {"TempC", "RelHum%"},
+             3}),
+    [](const auto& info) {
+      QString name = QString::fromLatin1(info.param.file).section('.', 0, 0);
+      return name.toStdString();
+    });
+
+TEST(RecordingPlotReaderTest, DataRecordsKeepTheirFieldsInOrder) {
+  const RecordingPlotData data = RecordingPlotReader::read(fixture("name_fieldsep.xls"));
+  ASSERT_EQ(data.dataRecords.count(), 3);
+  EXPECT_EQ(data.dataRecords.record(0), QStringList({"06/04/2019 10:00:00", "21.0", "49.0"}));
+}
+
+TEST(RecordingPlotReaderTest, MissingOrEmptyFilesAreNotPlottable) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile(dir.filePath("none.xls"))).plottable);
+  QFile empty(dir.filePath("empty.xls"));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile(empty.fileName())).plottable);
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl()).plottable);
+}
+
+TEST(RecordingPlotReaderTest, APipeIsNotReadAndNotPlottable) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe.xls");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  // Opening the pipe for reading would wait for a writer that never comes.
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile(fifo)).plottable);
+  EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile("/dev/null")).plottable);
+}
+
+TEST(RecordingPlotReaderTest, RejoinsOnlyTheSurplusLeadingFields) {
+  QStringList header = {"A", "B", "C:Date_Time", "TempC"};
+  RecordingPlotReader::rejoinDeviceName(header, {"d", "1"}, "\t");
+  EXPECT_EQ(header, QStringList({"A\tB\tC:Date_Time", "TempC"}));
+
+  QStringList same = {"A:Date_Time", "TempC"};
+  RecordingPlotReader::rejoinDeviceName(same, {"d", "1"}, "\t");
+  EXPECT_EQ(same, QStringList({"A:Date_Time", "TempC"}));
+}
+
+}  // namespace
