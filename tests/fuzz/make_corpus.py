@@ -160,6 +160,9 @@ write("fuzz_delimited_records", "runs", b" \t" + US + b"\n" + US + b"\x02\x01" +
 write("fuzz_delimited_records", "tags", b"b" + US + b"<" + US + b"\x00\x00" + US +
       b"<B> bold </b> <br> <b>x")
 copy("fuzz_text_file", os.path.join(DATA, "files", "macroman.txt"))
+# Recording files as the writer makes them and as plots meet them.
+for source in fixtures("recording") + fixtures("plot"):
+    copy("fuzz_recording_file", source)
 write("fuzz_text_file", "cr", b"\r" + US + b"\x00\x03" + US + b"a\rb\rc")
 copy("fuzz_mac_roman", os.path.join(DATA, "files", "macroman.txt"))
 write("fuzz_mac_roman", "all_bytes", bytes(range(256)))

@@ -1,5 +1,6 @@
 #include "FuzzApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 
 }  // namespace
 
-void init(int* argc, char*** argv) {
+void init(int* argc, char*** argv, Kind kind) {
   // A fuzzer must never read or write a real user's files.
   static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorn-fuzz.XXXXXX"));
   const QByteArray root = QFile::encodeName(home.path());
@@ -39,7 +40,11 @@ void init(int* argc, char*** argv) {
   setenv("TZ", "UTC", 0);
   setenv("LANG", "C.UTF-8", 0);
   if (qEnvironmentVariableIsEmpty("VORN_FUZZ_LOG")) qInstallMessageHandler(quiet);
-  new QCoreApplication(*argc, *argv);
+  if (kind == Kind::Widgets) {
+    new QApplication(*argc, *argv);
+  } else {
+    new QCoreApplication(*argc, *argv);
+  }
 }
 
 }  // namespace FuzzApplication

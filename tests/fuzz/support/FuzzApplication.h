@@ -5,6 +5,8 @@
 // names others. Qt's messages are dropped (VORN_FUZZ_LOG=1 keeps them); fatal ones still abort.
 namespace FuzzApplication {
 
-void init(int* argc, char*** argv);
+enum class Kind { Core, Widgets };
+
+void init(int* argc, char*** argv, Kind kind = Kind::Core);
 
 }  // namespace FuzzApplication

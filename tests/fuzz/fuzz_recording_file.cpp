@@ -1,0 +1,44 @@
+// A recording file as a plot window reads it, with the whole input as the file's bytes: the
+// header's separator codes, device name and columns, the records split lazily, the dates
+// recognised, the points loaded and thinned. One plot controller with its window serves every
+// input, as a window that plots one file after another.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzApplication.h"
+#include "plot/RecordingPlotReader.h"
+#include "plot/VORNTempPlotter.h"
+
+namespace {
+
+QString path;
+VORNTempPlotter* plotter = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  FuzzApplication::init(argc, argv, FuzzApplication::Kind::Widgets);
+  static QTemporaryDir dir;
+  path = dir.filePath(QStringLiteral("recording.xls"));
+  plotter = new VORNTempPlotter;
+  // The window's interface file prepares the point lists that a reading fills.
+  plotter->window();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the file");
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+  }
+  const QUrl url = QUrl::fromLocalFile(path);
+  RecordingPlotData read = RecordingPlotReader::read(url);
+  if (read.plottable) read.dataRecords.records();
+  plotter->readPlotData(url);
+  return 0;
+}
