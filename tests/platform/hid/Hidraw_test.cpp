@@ -274,8 +274,13 @@ TEST(Hidraw, KnownNodeAddedAgainIsCheckedAgain) {
 }
 
 TEST(Hidraw, MonitorThatCannotBeSetUpSaysOnceThatHotPlugIsOff) {
+  // GCC names the sanitizers by macros, clang by features.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
   GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#endif
 #endif
   HidrawBackend backend;
   static QStringList logged;
