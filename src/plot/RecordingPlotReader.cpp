@@ -26,10 +26,11 @@ void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QStringLis
 
 RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   RecordingPlotData data;
-  // Only a regular file is read: a pipe or a device chosen in the open panel could block or
-  // never end.
+  // The text itself is read only from a regular file; the line ending is looked for only in one
+  // too, so a pipe or a device chosen in the open panel never blocks.
   const bool regular = file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
-  RecordingText text = regular ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
+  RecordingText text =
+      file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
 
   const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), QString());
   if (!tag.isEmpty()) {
