@@ -49,7 +49,9 @@ void ChartHostingView::print(QPrinter& printer) const {
 QPointF ChartHostingView::graphPoint(QPointF p) const { return QPointF(p.x(), height() - p.y()); }
 
 void ChartHostingView::paintEvent(QPaintEvent*) {
-  if (m_graph) m_graph->renderInto(*this, QRectF(rect()), QSizeF(size()));
+  if (!m_graph) return;
+  ++m_chartRenderCount;
+  m_graph->renderInto(*this, QRectF(rect()), QSizeF(size()));
 }
 
 void ChartHostingView::resizeEvent(QResizeEvent*) {

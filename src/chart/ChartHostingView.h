@@ -25,6 +25,9 @@ class ChartHostingView : public QWidget {
   void setOpenHandCursor(const QCursor& cursor);
 
   // The area, in points of the page's printable area, into which print() draws the graph.
+  // How often the view has drawn its graph, for measuring.
+  quint64 chartRenderCount() const { return m_chartRenderCount; }
+
   QRectF printRect() const { return m_printRect; }
   void setPrintRect(const QRectF& rect) { m_printRect = rect; }
   // Paints the hosted graph, laid out at the print rectangle's size, onto one page.
@@ -49,4 +52,5 @@ class ChartHostingView : public QWidget {
   QCursor m_openHandCursor{Qt::OpenHandCursor};
   QRectF m_printRect;
   int m_clickCount = 1;
+  quint64 m_chartRenderCount = 0;
 };
