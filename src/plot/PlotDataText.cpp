@@ -1,10 +1,10 @@
 #include "plot/PlotDataText.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 #include "ext/Dates.h"
 #include "ext/Records.h"
+#include "ext/SafeFileWriter.h"
 #include "ext/Text.h"
 #include "platform/text/Format.h"
 #include "platform/text/MacRoman.h"
@@ -56,12 +56,5 @@ std::optional<QString> PlotDataText::text(const QString& plotTitle, const QStrin
 
 bool PlotDataText::write(const QString& text, const QUrl& location) {
   const std::optional<QByteArray> bytes = MacRoman::encode(text);
-  if (!bytes) return false;
-  QSaveFile file(location.toLocalFile());
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(*bytes) != bytes->size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return bytes && SafeFileWriter::write(location.toLocalFile(), *bytes);
 }

@@ -19,7 +19,7 @@ class PlotDataText {
                                      const QStringList& graphNames, qint64 xValueType,
                                      const QDateTime& refDate, const QList<QList<QPointF>>& points);
 
-  // Writes `text` atomically in Mac OS Roman; answers whether it was written (nothing is written
-  // when a character has no Mac OS Roman byte).
+  // Writes `text` atomically in Mac OS Roman; answers whether it was written. Nothing is written
+  // when a character has no Mac OS Roman byte, and a failed write leaves what was there.
   static bool write(const QString& text, const QUrl& location);
 };

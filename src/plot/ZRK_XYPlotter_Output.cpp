@@ -1,4 +1,4 @@
-#include <QFile>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPointF>
 #include <QPrinter>
@@ -6,6 +6,7 @@
 
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
+#include "ext/SafeFileWriter.h"
 #include "platform/loop/Panels.h"
 #include "platform/loop/PrintInfo.h"
 #include "platform/window/DelegatingWindow.h"
@@ -22,10 +23,9 @@ std::optional<QUrl> chooseFile(const QString& type, QWidget* parent) {
   return QUrl::fromLocalFile(*path);
 }
 
-// In place, not atomically, as the chart's images are written.
-void writeInPlace(const QUrl& location, const QByteArray& data) {
-  QFile file(location.toLocalFile());
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(data);
+// Beside the target and then in its place, so a failed write never destroys the old file.
+void writeSafely(const QUrl& location, const QByteArray& data) {
+  if (!data.isEmpty()) SafeFileWriter::write(location.toLocalFile(), data);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void ZRK_XYPlotter::printPlot() {
 
 void ZRK_XYPlotter::exportToPDF(QObject*) {
   const std::optional<QUrl> location = chooseFile(QStringLiteral("pdf"), window());
-  if (location && graph) writeInPlace(*location, graph->dataForPDF());
+  if (location && graph) writeSafely(*location, graph->dataForPDF());
 }
 
 void ZRK_XYPlotter::exportToPNG(QObject*) {
@@ -58,10 +58,11 @@ void ZRK_XYPlotter::exportToPNGFile(const QUrl& location) {
   if (!graph) return;
   const QImage image = graph->imageOfLayer();
   if (image.isNull()) return;
-  QFile file(location.toLocalFile());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QImageWriter writer(&file, "png");
-  writer.write(image);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (writer.write(image)) writeSafely(location, png);
 }
 
 void ZRK_XYPlotter::exportToDataFile(const QUrl& location) {

@@ -1,9 +1,11 @@
 #include "plot/PlotDataText.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileSizeLimit.h"
 #include "ZoneAndLocale.h"
 
 namespace {
@@ -62,6 +64,21 @@ TEST(PlotDataTextTest, WritesMacRomanAtomicallyAndRefusesWhatItCannotEncode) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("Temp \xa1"
                                        "C\n"));
+}
+
+// A buffered atomic save used to report success after a full disk and leave an empty file.
+TEST(PlotDataTextTest, AFailedWriteLeavesTheOldText) {
+  QTemporaryDir dir;
+  const QUrl location = QUrl::fromLocalFile(dir.filePath("data.txt"));
+  ASSERT_TRUE(PlotDataText::write("old rows\n", location));
+  {
+    const FileSizeLimit limit(1024);
+    EXPECT_FALSE(PlotDataText::write(QString(4096, 'x'), location));
+  }
+  QFile file(location.toLocalFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "old rows\n");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.txt"});
 }
 
 }  // namespace
