@@ -1,6 +1,7 @@
 #include "chart/ChartHostingView.h"
 
 #include "chart/ChartGraph.h"
+#include "chart/ChartPrintGeometry.h"
 
 #include <QMouseEvent>
 #include <QPrinter>
@@ -40,10 +41,16 @@ void ChartHostingView::updateCursor() {
 
 void ChartHostingView::print(QPrinter& printer) const {
   if (!m_graph || m_printRect.isEmpty()) return;
+  // Laid out as the window shows it, so that labels and legend stand as apart as on the screen,
+  // then scaled as a whole onto the page.
+  QSizeF shown(size());
+  if (shown.isEmpty()) shown = QSizeF(window()->minimumSize());
+  if (shown.isEmpty()) shown = m_printRect.size();
+  const QSizeF layout = ChartPrintGeometry::layoutSize(shown, QSizeF(minimumSize()));
+  const QRectF fitted = ChartPrintGeometry::fittedRect(layout, m_printRect);
+  if (fitted.isEmpty()) return;
   const double scale = printer.resolution() / 72.0;
-  const QRectF target(m_printRect.x() * scale, m_printRect.y() * scale, m_printRect.width() * scale,
-                      m_printRect.height() * scale);
-  m_graph->renderInto(printer, target, m_printRect.size());
+  m_graph->renderInto(printer, QRectF(fitted.topLeft() * scale, fitted.size() * scale), layout);
 }
 
 QPointF ChartHostingView::graphPoint(QPointF p) const { return QPointF(p.x(), height() - p.y()); }

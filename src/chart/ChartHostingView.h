@@ -30,7 +30,8 @@ class ChartHostingView : public QWidget {
 
   QRectF printRect() const { return m_printRect; }
   void setPrintRect(const QRectF& rect) { m_printRect = rect; }
-  // Paints the hosted graph, laid out at the print rectangle's size, onto one page.
+  // Paints the hosted graph, laid out at the view's size, scaled into the print rectangle with
+  // its proportions kept and centred, onto one page.
   void print(QPrinter& printer) const;
 
   // Widget coordinates to graph coordinates.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,10 @@
 #include "platform/loop/PrintInfo.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
+
+#include <sys/stat.h>
+
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -101,6 +106,93 @@ TEST_F(PlotOutput, PrintingUsesTheSharedSettingsAndScalesThePrintRectangle) {
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_EQ(pdfPages(pdf), 1);
   EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+}
+
+// The page size of the first page: "/MediaBox [0 0 W H]".
+QSizeF mediaBox(const QByteArray& pdf) {
+  const qsizetype at = pdf.indexOf("/MediaBox [");
+  if (at < 0) return QSizeF();
+  const QList<QByteArray> numbers =
+      pdf.mid(at + 11, pdf.indexOf(']', at) - at - 11).simplified().split(' ');
+  if (numbers.size() != 4) return QSizeF();
+  return QSizeF(numbers[2].toDouble(), numbers[3].toDouble());
+}
+
+mode_t kindOf(const QString& path) {
+  struct stat info {};
+  ::lstat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode & S_IFMT;
+}
+
+// Opening a FIFO for writing used to wait for a reader for ever, with the window and the
+// readings stopped.
+TEST_F(PlotOutput, ExportsToAFifoFailAtOnceAndLeaveIt) {
+  for (const char* name : {"out.png", "out.pdf", "out.txt"}) {
+    chosen = dir.filePath(name);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(*chosen).constData(), 0644), 0);
+  }
+  chosen = dir.filePath("out.png");
+  plot->exportToPNG(nullptr);
+  plot->exportToPNGFile(QUrl::fromLocalFile(*chosen));
+  chosen = dir.filePath("out.pdf");
+  plot->exportToPDF(nullptr);
+  chosen = dir.filePath("out.txt");
+  plot->exportData(nullptr);
+  const QStringList left =
+      QDir(dir.path())
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  EXPECT_EQ(left, QStringList({"out.pdf", "out.png", "out.txt"}));
+  for (const QString& name : left) EXPECT_EQ(kindOf(dir.filePath(name)), mode_t(S_IFIFO));
+}
+
+// As on a full disk: every write past a few bytes fails.
+TEST_F(PlotOutput, AFailedExportLeavesTheOldFile) {
+  for (const char* name : {"old.png", "old.pdf", "old.txt"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("what was there");
+  }
+  {
+    const FileSizeLimit limit(64);
+    chosen = dir.filePath("old.png");
+    plot->exportToPNG(nullptr);
+    chosen = dir.filePath("old.pdf");
+    plot->exportToPDF(nullptr);
+    plot->exportToDataFile(QUrl::fromLocalFile(dir.filePath("old.txt")));
+  }
+  for (const char* name : {"old.png", "old.pdf", "old.txt"})
+    EXPECT_EQ(contents(dir.filePath(name)), "what was there") << name;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"old.pdf", "old.png", "old.txt"}));
+
+  // And with room enough each export replaces it.
+  chosen = dir.filePath("old.png");
+  plot->exportToPNG(nullptr);
+  EXPECT_FALSE(QImage(*chosen).isNull());
+  plot->exportToDataFile(QUrl::fromLocalFile(dir.filePath("old.txt")));
+  EXPECT_TRUE(contents(dir.filePath("old.txt")).startsWith("VORN Plot: "));
+}
+
+// The page comes out as the shared settings have it, upright or turned, one vector page.
+TEST_F(PlotOutput, PrintsOnLetterAndA4UprightAndTurned) {
+  auto* view = plot->window()->findChild<ChartHostingView*>("graphView");
+  ASSERT_TRUE(view);
+  for (const QSizeF paper :
+       {QSizeF(612, 792), QSizeF(792, 612), QSizeF(595, 842), QSizeF(842, 595)}) {
+    SCOPED_TRACE(paper.width());
+    PrintInfo& info = PrintInfo::sharedPrintInfo();
+    info.setPaperSize(paper);
+    info.setMargins(72, 90, 72, 90);
+    QFile::remove(printedTo);
+    plot->printPlot();
+    EXPECT_EQ(view->printRect(), QRectF(0, 0, paper.width() - 144, paper.height() - 180));
+    const QByteArray pdf = contents(printedTo);
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const QSizeF page = mediaBox(pdf);
+    EXPECT_NEAR(page.width(), paper.width(), 1.0);
+    EXPECT_NEAR(page.height(), paper.height(), 1.0);
+    EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+  }
 }
 
 }  // namespace

@@ -23,9 +23,13 @@ QRectF PrintInfo::scaledPrintableRect() const {
 }
 
 void PrintInfo::applyTo(QPrinter& printer) const {
-  const QPageSize size(m_paperSize, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-  const QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(m_left, m_top, m_right, m_bottom),
-                           QPageLayout::Point);
+  // The paper size is that of the page as it stands; the printer takes the sheet upright and
+  // turns it.
+  const bool landscape = m_paperSize.width() > m_paperSize.height();
+  const QSizeF upright = landscape ? m_paperSize.transposed() : m_paperSize;
+  const QPageSize size(upright, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+  const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(m_left, m_top, m_right, m_bottom), QPageLayout::Point);
   printer.setPageLayout(layout);
 }
 

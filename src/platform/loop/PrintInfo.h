@@ -28,9 +28,10 @@ class PrintInfo {
   // The printable area of the paper times the scaling factor, at the origin.
   QRectF scaledPrintableRect() const;
 
-  // Puts paper size and margins into `printer`.
+  // Puts paper size and margins into `printer`; a paper wider than high prints in landscape.
   void applyTo(QPrinter& printer) const;
-  // Takes paper size and margins from `printer` (after the print panel).
+  // Takes paper size (as the page stands, so turned in landscape) and margins from `printer`
+  // (after the print panel).
   void takeFrom(const QPrinter& printer);
 
  private:
