@@ -5,10 +5,13 @@
 
 #include "ZoneAndLocale.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAxis.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartPlotArea.h"
+#include "chart/ChartScaleMap.h"
 #include "chart/ChartScatterPlot.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
@@ -202,9 +205,58 @@ TEST(PlotWithoutData, AnUnplottableFileDrawsAnEmptyChartAndZoomsOut) {
   ASSERT_TRUE(plot->chartGraph());
   EXPECT_TRUE(plot->chartGraph()->allPlots().isEmpty());
   plot->PlotZoomOut();
-  plot->chartGraph()->setBounds(QRectF(0, 0, 400, 300));
-  EXPECT_FALSE(plot->chartGraph()->imageOfLayer().isNull());
+  ChartGraph& graph = *plot->chartGraph();
+  graph.setBounds(QRectF(0, 0, 400, 300));
+  EXPECT_FALSE(graph.imageOfLayer().isNull());
+  // Bare axes: no tick labels that would show the reference date or a made-up range.
+  const ChartGraphLayout layout = graph.layout();
+  for (ChartAxis* axis : {&graph.xAxis(), &graph.yAxis()}) {
+    const bool isX = axis == &graph.xAxis();
+    const ChartRange range =
+        isX ? graph.defaultPlotSpace().xRange() : graph.defaultPlotSpace().yRange();
+    const ChartScaleMap map(range, 0, isX ? layout.plotArea.width() : layout.plotArea.height());
+    EXPECT_TRUE(ChartAxisLabels::layout(*axis, axis->ticks(range), map, layout).isEmpty());
+  }
+  plot->PlotZoomOut();
+  EXPECT_FALSE(graph.imageOfLayer().isNull());
   plot->closePlot();
+}
+
+// Values too close for their magnitude once made the tick loop run for ever, and values whose span
+// overflows a double left every point off the chart.
+TEST(PlotExtremeValues, EveryValueIsOnTheChartWithAFewTicks) {
+  useZoneAndLocale("UTC", "en_US");
+  const struct {
+    const char* file;
+    QList<double> values;
+  } cases[] = {
+      {"plot_y_2e15_constant.txt", {2e15}},
+      {"plot_y_near_equal_1e16.txt", {1e16, 1e16 + 2, 1e16 + 4, 1e16 + 6}},
+      {"plot_y_span_overflows.txt", {1e308, -1e308, 1.7e308, 4e-320, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto plot = VORNTempPlotter::initWithDataFile(
+        QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/") + QLatin1String(c.file)),
+        "VORN Plot - 3");
+    ASSERT_TRUE(plot->chartGraph());
+    ChartGraph& graph = *plot->chartGraph();
+    graph.setBounds(QRectF(0, 0, 920, 600));
+    EXPECT_FALSE(graph.imageOfLayer().isNull());
+    const ChartRange y = graph.defaultPlotSpace().yRange();
+    const ChartGraphLayout layout = graph.layout();
+    const ChartScaleMap map(y, 0, layout.plotArea.height());
+    for (const double v : c.values) {
+      EXPECT_GE(map.transform(v), 0) << v;
+      EXPECT_LE(map.transform(v), layout.plotArea.height()) << v;
+    }
+    const ChartTicks ticks = graph.yAxis().ticks(y);
+    EXPECT_GE(ticks.major.size(), 2);
+    EXPECT_LE(ticks.major.size(), 12);
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(graph.yAxis(), ticks, map, layout);
+    EXPECT_FALSE(labels.isEmpty());
+    plot->closePlot();
+  }
 }
 
 }  // namespace
