@@ -201,6 +201,43 @@ TEST_F(GraphSetup, DateAgainstNumericLabels) {
   EXPECT_EQ(numberPlot.chart().yAxis().labelForValue(3), "3.00");   // two y decimals for 0..1
 }
 
+// Building and zooming share one axis set-up; only the zoom's number labels carry the style.
+TEST_F(GraphSetup, SetUpAndZoomOutSetTheAxesAlikeButForTheNumberStyle) {
+  Plotter plotter(headers(1, 1, false));
+  QList<QStringList> records{{"0", "0.02"}, {"100", "0.5"}};
+  ASSERT_TRUE(plotter.loadPlotData(records, false));
+  plotter.setUpAll();
+  ChartGraph& graph = plotter.chart();
+  struct Axes {
+    ChartRange xRange, yRange;
+    double xInterval, yInterval;
+    std::optional<double> xTitleAt, yTitleAt;
+    ChartLabelingPolicy xPolicy, yPolicy;
+    bool operator==(const Axes&) const = default;
+  };
+  auto axes = [&] {
+    return Axes{graph.defaultPlotSpace().xRange(),     graph.defaultPlotSpace().yRange(),
+                graph.xAxis().majorIntervalLength(),   graph.yAxis().majorIntervalLength(),
+                graph.xAxis().titleLocation(),         graph.yAxis().titleLocation(),
+                graph.xAxis().labelingPolicy(),        graph.yAxis().labelingPolicy()};
+  };
+  auto yStyle = [&] {
+    return std::dynamic_pointer_cast<const ChartNumberFormatter>(graph.yAxis().labelFormatter())
+        ->numberStyle();
+  };
+  const Axes built = axes();
+  EXPECT_EQ(built.yRange, (ChartRange{0, 0.528}));
+  EXPECT_EQ(built.yTitleAt, 0.264);
+  EXPECT_EQ(built.xPolicy, ChartLabelingPolicy::FixedInterval);
+  EXPECT_EQ(yStyle(), ChartNumberFormatter::NoStyle);
+  EXPECT_EQ(graph.yAxis().labelForValue(0.048), "0.048");
+
+  plotter.PlotZoomOut();
+  EXPECT_EQ(axes(), built);
+  EXPECT_EQ(yStyle(), ChartNumberFormatter::Scientific);
+  EXPECT_EQ(graph.yAxis().labelForValue(0.048), "4.800E-2");
+}
+
 TEST_F(GraphSetup, ValueAnswersAndVisibleLimits) {
   Plotter plotter(headers(3, 1));
   QList<QStringList> records = rows(3, {"1", "2", "3"});
