@@ -110,8 +110,14 @@ void ZRK_XYPlotter::plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, s
   const QString text =
       PointLabelText::text(m_headers.graphName(series).value_or(QString()), point.xPlotKey,
                            point.yPlotKey, xFormat, yLabelNumberStyle);
-  symbolTextAnnotation = std::make_shared<ChartAnnotation>(anchor, ChartTextLayer{text, style});
+  // A translucent backing keeps the text readable where it crosses a curve.
+  const ChartTextLayer layer{text, style, ChartColor::whiteColor().colorWithAlphaComponent(0.75)};
+  symbolTextAnnotation = std::make_shared<ChartAnnotation>(anchor, layer);
+  // The lower edge, not the middle, stands 20 points above the point, so that a label of several
+  // lines never covers it; near an edge the label moves inward.
+  symbolTextAnnotation->setContentAnchorPoint(QPointF(0.5, 0));
   symbolTextAnnotation->setDisplacement(QPointF(0, 20));
+  symbolTextAnnotation->setKeepsInsidePlotArea(true);
   graph->plotArea().addAnnotation(symbolTextAnnotation);
 }
 

@@ -150,6 +150,44 @@ TEST_F(PlotInteraction, ClickOnASymbolLabelsItAndASecondClickRemovesTheLabel) {
   EXPECT_TRUE(annotations().isEmpty());
 }
 
+// Every point's label: its lower edge 20 points above the point (a label of three lines once
+// covered it), moved inward where it would leave the plot area, over a translucent white backing.
+TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
+  for (const QSizeF size : {QSizeF(920, 600), QSizeF(300, 260)}) {
+    graph().setBounds(QRectF(QPointF(0, 0), size));
+    const QRectF area = graph().plotAreaBounds();
+    int moved = 0;
+    for (int s = 0; s < 5; ++s) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << size.width() << " wide, series " << s << " point " << i);
+        plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
+        ASSERT_EQ(annotations().size(), 1);
+        const ChartAnnotation& label = *annotations().first();
+        const auto& layer = std::get<ChartTextLayer>(label.content());
+        ASSERT_TRUE(layer.backgroundFill);
+        EXPECT_EQ(layer.backgroundFill->colorWithAlphaComponent(1), ChartColor::whiteColor());
+        EXPECT_LT(layer.backgroundFill->alpha(), 1);
+        EXPECT_EQ(label.displacement(), QPointF(0, 20));
+        const QPointF at =
+            graph().defaultPlotSpace().plotAreaViewPointForPlotPoint(label.anchorPlotPoint());
+        const QRectF frame = label.frameInPlotArea(graph().defaultPlotSpace());
+        EXPECT_GE(frame.left(), area.left() - 1e-9);
+        EXPECT_LE(frame.right(), area.right() + 1e-9);
+        EXPECT_GE(frame.top(), area.top() - 1e-9);  // y upward: top() is the lower edge
+        EXPECT_LE(frame.bottom(), area.bottom() + 1e-9);
+        const bool atSide = std::abs(frame.left() - area.left()) < 1e-9 ||
+                            std::abs(frame.right() - area.right()) < 1e-9;
+        const bool atTop = std::abs(frame.bottom() - area.bottom()) < 1e-9;
+        if (!atSide) EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
+        if (!atTop) EXPECT_NEAR(frame.top(), at.y() + 20, 1e-9);
+        moved += atSide || atTop;
+        plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
+      }
+    }
+    EXPECT_GT(moved, 0);
+  }
+}
+
 TEST_F(PlotInteraction, ZoomInKeepsTheLabelAndZoomOutRemovesIt) {
   plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);
   ASSERT_EQ(annotations().size(), 1);
