@@ -41,6 +41,15 @@ QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScale
   QRectF frame(at.x() - m_contentAnchorPoint.x() * size.width(),
                at.y() - m_contentAnchorPoint.y() * size.height(), size.width(), size.height());
   if (m_keepsInsidePlotArea) {
+    // Content that leaves the area above or below its point is mirrored to the point's other
+    // side where it fits there, rather than slid back over the point.
+    const double anchorY = y.transform(m_anchorPlotPoint.y());
+    const double low = y.viewStart(), high = y.viewStart() + y.viewLength();
+    if (frame.top() < low || frame.bottom() > high) {
+      QRectF mirrored = frame;
+      mirrored.moveTop(2 * anchorY - frame.bottom());
+      if (mirrored.top() >= low && mirrored.bottom() <= high) frame = mirrored;
+    }
     // The far edge first, so that content larger than the area keeps its near edge inside.
     auto inward = [](double start, double length, double viewStart, double viewLength) {
       start = std::min(start, viewStart + viewLength - length);

@@ -32,7 +32,8 @@ class ChartAnnotation : public ChartElement {
   void setContentAnchorPoint(QPointF v);
   QPointF displacement() const { return m_displacement; }
   void setDisplacement(QPointF v);
-  // Set: content that would reach past the plot area is moved inward to lie whole inside it.
+  // Set: content that would reach past the plot area above or below is mirrored to the anchor's
+  // other side where it fits there, and what still reaches past is moved inward.
   bool keepsInsidePlotArea() const { return m_keepsInsidePlotArea; }
   void setKeepsInsidePlotArea(bool v);
 

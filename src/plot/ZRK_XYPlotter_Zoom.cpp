@@ -114,7 +114,7 @@ void ZRK_XYPlotter::plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, s
   const ChartTextLayer layer{text, style, ChartColor::whiteColor().colorWithAlphaComponent(0.75)};
   symbolTextAnnotation = std::make_shared<ChartAnnotation>(anchor, layer);
   // The lower edge, not the middle, stands 20 points above the point, so that a label of several
-  // lines never covers it; near an edge the label moves inward.
+  // lines never covers it; near an edge the label moves inward, below the point under the top.
   symbolTextAnnotation->setContentAnchorPoint(QPointF(0.5, 0));
   symbolTextAnnotation->setDisplacement(QPointF(0, 20));
   symbolTextAnnotation->setKeepsInsidePlotArea(true);

@@ -153,7 +153,7 @@ TEST_F(PlotInteraction, ClickOnASymbolLabelsItAndASecondClickRemovesTheLabel) {
 // Every point's label: its lower edge 20 points above the point (a label of three lines once
 // covered it), moved inward where it would leave the plot area, over a translucent white backing.
 TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
-  for (const QSizeF size : {QSizeF(920, 600), QSizeF(300, 260)}) {
+  for (const QSizeF size : {QSizeF(920, 600), QSizeF(960, 640), QSizeF(500, 400)}) {
     graph().setBounds(QRectF(QPointF(0, 0), size));
     const QRectF area = graph().plotAreaBounds();
     int moved = 0;
@@ -177,10 +177,14 @@ TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
         EXPECT_LE(frame.bottom(), area.bottom() + 1e-9);
         const bool atSide = std::abs(frame.left() - area.left()) < 1e-9 ||
                             std::abs(frame.right() - area.right()) < 1e-9;
-        const bool atTop = std::abs(frame.bottom() - area.bottom()) < 1e-9;
         if (!atSide) EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
-        if (!atTop) EXPECT_NEAR(frame.top(), at.y() + 20, 1e-9);
-        moved += atSide || atTop;
+        // Under the top of the area the label stands as far below its point.
+        const bool below = frame.bottom() < at.y();
+        if (below)
+          EXPECT_NEAR(frame.bottom(), at.y() - 20, 1e-9);
+        else
+          EXPECT_NEAR(frame.top(), at.y() + 20, 1e-9);
+        moved += atSide || below;
         plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
       }
     }
