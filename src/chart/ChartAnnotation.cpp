@@ -2,6 +2,7 @@
 
 #include "chart/ChartPlotSpace.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ChartAnnotation::setAnchorPlotPoint(QPointF v) { assign(m_anchorPlotPoint, v); }
@@ -19,6 +20,8 @@ void ChartAnnotation::setContentAnchorPoint(QPointF v) { assign(m_contentAnchorP
 
 void ChartAnnotation::setDisplacement(QPointF v) { assign(m_displacement, v); }
 
+void ChartAnnotation::setKeepsInsidePlotArea(bool v) { assign(m_keepsInsidePlotArea, v); }
+
 QSizeF ChartAnnotation::contentSize() const {
   if (const auto* text = std::get_if<ChartTextLayer>(&m_content)) return text->sizeThatFits();
   const QRectF& frame = std::get<ChartBorderedLayer>(m_content).frame;
@@ -35,6 +38,25 @@ QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScale
       QPointF(x.transform(m_anchorPlotPoint.x()), y.transform(m_anchorPlotPoint.y())) +
       m_displacement;
   const QSizeF size = contentSize();
-  return QRectF(at.x() - m_contentAnchorPoint.x() * size.width(),
-                at.y() - m_contentAnchorPoint.y() * size.height(), size.width(), size.height());
+  QRectF frame(at.x() - m_contentAnchorPoint.x() * size.width(),
+               at.y() - m_contentAnchorPoint.y() * size.height(), size.width(), size.height());
+  if (m_keepsInsidePlotArea) {
+    // Content that leaves the area above or below its point is mirrored to the point's other
+    // side where it fits there, rather than slid back over the point.
+    const double anchorY = y.transform(m_anchorPlotPoint.y());
+    const double low = y.viewStart(), high = y.viewStart() + y.viewLength();
+    if (frame.top() < low || frame.bottom() > high) {
+      QRectF mirrored = frame;
+      mirrored.moveTop(2 * anchorY - frame.bottom());
+      if (mirrored.top() >= low && mirrored.bottom() <= high) frame = mirrored;
+    }
+    // The far edge first, so that content larger than the area keeps its near edge inside.
+    auto inward = [](double start, double length, double viewStart, double viewLength) {
+      start = std::min(start, viewStart + viewLength - length);
+      return std::max(start, viewStart);
+    };
+    frame.moveLeft(inward(frame.left(), frame.width(), x.viewStart(), x.viewLength()));
+    frame.moveTop(inward(frame.top(), frame.height(), y.viewStart(), y.viewLength()));
+  }
+  return frame;
 }

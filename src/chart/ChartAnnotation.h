@@ -32,6 +32,10 @@ class ChartAnnotation : public ChartElement {
   void setContentAnchorPoint(QPointF v);
   QPointF displacement() const { return m_displacement; }
   void setDisplacement(QPointF v);
+  // Set: content that would reach past the plot area above or below is mirrored to the anchor's
+  // other side where it fits there, and what still reaches past is moved inward.
+  bool keepsInsidePlotArea() const { return m_keepsInsidePlotArea; }
+  void setKeepsInsidePlotArea(bool v);
 
   // The content's size in points.
   QSizeF contentSize() const;
@@ -45,4 +49,5 @@ class ChartAnnotation : public ChartElement {
   Content m_content;
   QPointF m_contentAnchorPoint{0.5, 0.5};
   QPointF m_displacement;
+  bool m_keepsInsidePlotArea = false;
 };

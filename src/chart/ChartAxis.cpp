@@ -29,9 +29,10 @@ void ChartAxis::setMajorGridLineStyle(const std::optional<ChartLineStyle>& v) {
   assign(m_majorGridLineStyle, v);
 }
 
-ChartTicks ChartAxis::ticks(const ChartRange& range) const {
+ChartTicks ChartAxis::ticks(const ChartRange& range, int maxMajor) const {
   if (m_labelingPolicy == ChartLabelingPolicy::None) return {};
-  return ChartTicks::fixedInterval(range, m_majorIntervalLength, m_minorTicksPerInterval);
+  return ChartTicks::fixedInterval(range, m_majorIntervalLength, m_minorTicksPerInterval, 0,
+                                   maxMajor);
 }
 
 QString ChartAxis::labelForValue(double value) const {

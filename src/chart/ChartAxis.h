@@ -73,8 +73,9 @@ class ChartAxis : public ChartElement {
   const std::optional<ChartLineStyle>& majorGridLineStyle() const { return m_majorGridLineStyle; }
   void setMajorGridLineStyle(const std::optional<ChartLineStyle>& v);
 
-  // The ticks over `range` by the labeling policy.
-  ChartTicks ticks(const ChartRange& range) const;
+  // The ticks over `range` by the labeling policy; none when there would be more majors than
+  // `maxMajor` (the axis' length in pixels, where the caller knows it).
+  ChartTicks ticks(const ChartRange& range, int maxMajor = ChartTicks::kMaxTicks) const;
   // The label of one tick value through the formatter.
   QString labelForValue(double value) const;
 

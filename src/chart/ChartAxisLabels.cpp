@@ -4,25 +4,57 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Moves `rect` by whole steps inward so that it lies inside `bounds` where it fits; a rect larger
+// than the bounds keeps its low edge on theirs.
+QRectF inside(QRectF rect, const QRectF& bounds) {
+  if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
+  if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
+  if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
+  if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
+  return rect;
+}
+
+// Along the axis, the labels in order of their ticks keep the gap between neighbours.
+bool apart(const QList<ChartAxisLabel>& labels, bool horizontal) {
+  QList<std::pair<double, double>> spans;
+  spans.reserve(labels.size());
+  for (const ChartAxisLabel& label : labels) {
+    spans.append(horizontal ? std::pair(label.rect.left(), label.rect.right())
+                            : std::pair(label.rect.top(), label.rect.bottom()));
+  }
+  std::sort(spans.begin(), spans.end());
+  for (qsizetype i = 1; i < spans.size(); ++i) {
+    if (spans[i].first - spans[i - 1].second < ChartAxisLabels::kMinimumGap) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const ChartTicks& ticks,
                                               const ChartScaleMap& map,
                                               const ChartGraphLayout& layout) {
-  QList<ChartAxisLabel> labels;
-  if (axis.labelingPolicy() == ChartLabelingPolicy::None) return labels;
+  QList<ChartAxisLabel> all;
+  if (axis.labelingPolicy() == ChartLabelingPolicy::None) return all;
   const QFontMetricsF metrics(axis.labelTextStyle().font());
   const double tickOut =
       std::lround(axis.majorTickLength()) - std::lround(axis.majorTickLength()) / 2;
   const double gap = std::max(0.0, tickOut) + std::max(0.0, axis.labelOffset());
   const QRectF& area = layout.plotArea;
+  const bool horizontal = axis.coordinate() == ChartCoordinate::X;
   for (double value : ticks.major) {
     ChartAxisLabel label;
     label.value = value;
     label.text = axis.labelForValue(value);
     const QSizeF size = metrics.boundingRect(QRectF(), Qt::AlignCenter, label.text).size();
     const double at = map.transform(value);
-    if (axis.coordinate() == ChartCoordinate::X) {
+    if (!std::isfinite(at)) continue;
+    if (horizontal) {
       const double centre = area.x() + at;
       label.rect = QRectF(centre - size.width() / 2, area.y() - gap - size.height(), size.width(),
                           size.height());
@@ -31,7 +63,14 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
       label.rect = QRectF(area.x() - gap - size.width(), centre - size.height() / 2, size.width(),
                           size.height());
     }
-    labels << label;
+    if (!layout.bounds.isEmpty()) label.rect = inside(label.rect, layout.bounds);
+    all << label;
   }
-  return labels;
+  // The fewest labels dropped: the smallest stride from the first tick that keeps them apart.
+  for (qsizetype stride = 1; stride < all.size(); ++stride) {
+    QList<ChartAxisLabel> every;
+    for (qsizetype i = 0; i < all.size(); i += stride) every << all[i];
+    if (apart(every, horizontal)) return every;
+  }
+  return all.mid(0, 1);
 }

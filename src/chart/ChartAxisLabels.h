@@ -25,6 +25,12 @@ class ChartAxisLabels {
   // The labels of `axis` for its major `ticks`: x labels below the plot area, y labels left of it,
   // the outer half of the major tick plus the label offset away from the axis line. `map` is the
   // axis' scale map over the plot area (positions from the plot area's left or bottom edge).
+  // Where labels at every major tick would come closer than kMinimumGap, every second (third, …)
+  // major tick is labelled, counted from the first; a label reaching past the layout's bounds is
+  // moved inward to lie whole inside them.
   static QList<ChartAxisLabel> layout(const ChartAxis& axis, const ChartTicks& ticks,
                                       const ChartScaleMap& map, const ChartGraphLayout& layout);
+
+  // Points of free space between neighbouring labels along the axis.
+  static constexpr double kMinimumGap = 6;
 };

@@ -11,10 +11,11 @@ struct ChartTicks {
 
   // Majors at every multiple of `interval` (counted from `origin`) inside the range, and
   // `minorPerInterval` evenly spaced minors between neighbouring multiples. No ticks for an
-  // interval that is not a positive number, a range that is not finite, or more than kMaxTicks
-  // majors (a range far wider than its interval).
+  // interval that is not a positive number, a range that is not finite, an interval below the
+  // spacing of doubles at the range's magnitude, or more than `maxMajor` majors (a range far wider
+  // than its interval; a caller may pass the axis' length in pixels).
   static ChartTicks fixedInterval(const ChartRange& range, double interval, int minorPerInterval,
-                                  double origin = 0);
+                                  double origin = 0, int maxMajor = kMaxTicks);
 
   static constexpr int kMaxTicks = 2000;
 };

@@ -229,6 +229,9 @@ class ZRK_XYPlotter : public QObject,
   void loadWindow();
   // The axes, ranges, title and label formatters for these limits.
   void applyLimits(double xMin, double xMax, double yMin, double yMax);
+  // The plot-space ranges, major intervals, labeling, title locations and label formatters from
+  // the axis fields; the number formatters carry the label number styles when `styled` is set.
+  void applyAxisFields(bool styled);
   void removeValueLabel();
   // Deleted by a function of the window's own source, where its parts are complete types.
   std::unique_ptr<WindowParts, void (*)(WindowParts*)> m_windowParts{nullptr, nullptr};

@@ -5,6 +5,8 @@
 #include "plot/KTVHelpers.h"
 #include "plot/ZRK_XYPlotter.h"
 
+#include <optional>
+
 namespace {
 
 ChartTextStyle centred(const QString& font, double size) {
@@ -16,27 +18,27 @@ ChartTextStyle centred(const QString& font, double size) {
   return style;
 }
 
-std::shared_ptr<ChartNumberFormatter> numberFormatter(double fewest, double most) {
-  auto formatter = std::make_shared<ChartNumberFormatter>();
-  formatter->setMinimumFractionDigits(int(fewest));
+// Without `style` the number style stays the formatter's default.
+std::shared_ptr<const ChartLabelFormatter> numberFormatter(double fewest, double most,
+                                                           std::optional<quint64> style) {
+  auto formatter = style ? std::make_shared<ChartNumberFormatter>(int(*style))
+                         : std::make_shared<ChartNumberFormatter>();
   formatter->setMaximumFractionDigits(int(most));
+  formatter->setMinimumFractionDigits(int(fewest));
   return formatter;
 }
 
+// Halves first, so that limits near the largest double keep a finite middle.
+double middle(double lo, double hi) { return lo / 2 + hi / 2; }
+
 // Both axes share the grid, line and text styles; the rest is the axis's own.
-void setUpAxis(ChartAxis& axis, const QString& title, double titleOffset, double titleLocation,
-               std::shared_ptr<const ChartLabelFormatter> formatter, int minorTicks,
-               double majorInterval) {
+void setUpAxis(ChartAxis& axis, const QString& title, double titleOffset, int minorTicks) {
   axis.setTitle(title);
   axis.setTitleOffset(titleOffset);
-  axis.setTitleLocation(titleLocation);
   axis.setTitleTextStyle(centred(QStringLiteral("Helvetica-Bold"), 16));
   axis.setLabelOffset(5);
   axis.setLabelTextStyle(centred(QStringLiteral("Courier-Bold"), 14));
-  axis.setLabelFormatter(std::move(formatter));
   axis.setMinorTicksPerInterval(minorTicks);
-  axis.setMajorIntervalLength(majorInterval);
-  axis.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
   axis.setMajorGridLineStyle(
       ChartLineStyle{1.0, ChartColor::blackColor().colorWithAlphaComponent(0.5)});
   axis.setAxisLineStyle(ChartLineStyle{2.0, ChartColor::blackColor()});
@@ -64,21 +66,43 @@ void ZRK_XYPlotter::setupGraph() {
 void ZRK_XYPlotter::setupAxes() {
   if (!goodPlot || !graph) return;
   ChartPlotSpace& space = graph->defaultPlotSpace();
-  space.setXRange({minimumValueForXAxis, maximumValueForXAxis - minimumValueForXAxis});
-  space.setYRange({minimumValueForYAxis, maximumValueForYAxis - minimumValueForYAxis});
   space.setDelegate(this);
   space.setAllowsUserInteraction(true);
+  setUpAxis(graph->xAxis(), m_headers.xAxisTitle(), 65, 5);
+  setUpAxis(graph->yAxis(), m_headers.yAxisTitle(), 80, 1);
+  applyAxisFields(false);
+}
 
-  std::shared_ptr<const ChartLabelFormatter> xLabels;
-  if (m_headers.xValueType() == 0)
-    xLabels = xAxisTimeFormatter();
-  else
-    xLabels = numberFormatter(minimumDecimalsForX, maximumDecimalsForX);
-  setUpAxis(graph->xAxis(), m_headers.xAxisTitle(), 65,
-            (minimumValueForXAxis + maximumValueForXAxis) / 2, xLabels, 5, majorIntervalLengthForX);
-  setUpAxis(graph->yAxis(), m_headers.yAxisTitle(), 80,
-            (minimumValueForYAxis + maximumValueForYAxis) / 2,
-            numberFormatter(minimumDecimalsForY, maximumDecimalsForY), 1, majorIntervalLengthForY);
+void ZRK_XYPlotter::applyAxisFields(bool styled) {
+  if (!graph) return;
+  ChartPlotSpace& space = graph->defaultPlotSpace();
+  // Lengths in extended precision: a span between finite limits may exceed the largest double.
+  space.setXRange({minimumValueForXAxis,
+                   static_cast<long double>(maximumValueForXAxis) - minimumValueForXAxis});
+  space.setYRange({minimumValueForYAxis,
+                   static_cast<long double>(maximumValueForYAxis) - minimumValueForYAxis});
+
+  // A chart without data shows its axes bare: labels of the untouched limits would read as the
+  // reference date and a made-up range.
+  const ChartLabelingPolicy labeling =
+      goodPlot ? ChartLabelingPolicy::FixedInterval : ChartLabelingPolicy::None;
+  ChartAxis& x = graph->xAxis();
+  x.setMajorIntervalLength(majorIntervalLengthForX);
+  x.setLabelingPolicy(labeling);
+  ChartAxis& y = graph->yAxis();
+  y.setMajorIntervalLength(majorIntervalLengthForY);
+  y.setLabelingPolicy(labeling);
+
+  x.setTitleLocation(middle(minimumValueForXAxis, maximumValueForXAxis));
+  if (m_headers.xValueType() == 1) {
+    x.setLabelFormatter(numberFormatter(minimumDecimalsForX, maximumDecimalsForX,
+                                        styled ? std::optional(xLabelNumberStyle) : std::nullopt));
+  } else {
+    x.setLabelFormatter(xAxisTimeFormatter());
+  }
+  y.setTitleLocation(middle(minimumValueForYAxis, maximumValueForYAxis));
+  y.setLabelFormatter(numberFormatter(minimumDecimalsForY, maximumDecimalsForY,
+                                      styled ? std::optional(yLabelNumberStyle) : std::nullopt));
 }
 
 void ZRK_XYPlotter::setupScatterPlots() {

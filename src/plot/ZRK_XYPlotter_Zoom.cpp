@@ -11,18 +11,6 @@
 #include "plot/ZRK_XYPlotter.h"
 #include "plot/ZoomBox.h"
 
-namespace {
-
-std::shared_ptr<const ChartLabelFormatter> numberFormatter(double minDecimals, double maxDecimals,
-                                                           quint64 style) {
-  auto formatter = std::make_shared<ChartNumberFormatter>(int(style));
-  formatter->setMaximumFractionDigits(int(maxDecimals));
-  formatter->setMinimumFractionDigits(int(minDecimals));
-  return formatter;
-}
-
-}  // namespace
-
 bool ZRK_XYPlotter::shouldHandlePointingDeviceDownEvent(ChartPlotSpace&, const ChartPointerEvent&,
                                                         QPointF point) {
   if (m_zoomAnnotation || !graph) return false;
@@ -95,27 +83,8 @@ void ZRK_XYPlotter::applyLimits(double xMin, double xMax, double yMin, double yM
   setXAxisFromMinValue(xMin, xMax);
   setYAxisFromMinValue(yMin, yMax);
   if (!graph) return;
-  ChartPlotSpace& space = graph->defaultPlotSpace();
-  space.setXRange({minimumValueForXAxis, maximumValueForXAxis - minimumValueForXAxis});
-  space.setYRange({minimumValueForYAxis, maximumValueForYAxis - minimumValueForYAxis});
   graph->setTitle(plotTitle());
-
-  ChartAxis& x = graph->xAxis();
-  x.setMajorIntervalLength(majorIntervalLengthForX);
-  x.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
-  ChartAxis& y = graph->yAxis();
-  y.setMajorIntervalLength(majorIntervalLengthForY);
-  y.setLabelingPolicy(ChartLabelingPolicy::FixedInterval);
-
-  x.setTitleLocation((maximumValueForXAxis + minimumValueForXAxis) * 0.5);
-  if (m_headers.xValueType() == 1) {
-    x.setLabelFormatter(
-        numberFormatter(minimumDecimalsForX, maximumDecimalsForX, xLabelNumberStyle));
-  } else {
-    x.setLabelFormatter(xAxisTimeFormatter());
-  }
-  y.setTitleLocation((maximumValueForYAxis + minimumValueForYAxis) * 0.5);
-  y.setLabelFormatter(numberFormatter(minimumDecimalsForY, maximumDecimalsForY, yLabelNumberStyle));
+  applyAxisFields(true);
 }
 
 void ZRK_XYPlotter::plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, std::size_t index) {
@@ -141,8 +110,14 @@ void ZRK_XYPlotter::plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, s
   const QString text =
       PointLabelText::text(m_headers.graphName(series).value_or(QString()), point.xPlotKey,
                            point.yPlotKey, xFormat, yLabelNumberStyle);
-  symbolTextAnnotation = std::make_shared<ChartAnnotation>(anchor, ChartTextLayer{text, style});
+  // A translucent backing keeps the text readable where it crosses a curve.
+  const ChartTextLayer layer{text, style, ChartColor::whiteColor().colorWithAlphaComponent(0.75)};
+  symbolTextAnnotation = std::make_shared<ChartAnnotation>(anchor, layer);
+  // The lower edge, not the middle, stands 20 points above the point, so that a label of several
+  // lines never covers it; near an edge the label moves inward, below the point under the top.
+  symbolTextAnnotation->setContentAnchorPoint(QPointF(0.5, 0));
   symbolTextAnnotation->setDisplacement(QPointF(0, 20));
+  symbolTextAnnotation->setKeepsInsidePlotArea(true);
   graph->plotArea().addAnnotation(symbolTextAnnotation);
 }
 

@@ -51,6 +51,39 @@ TEST(FixedIntervalTicks, MajorsAtMultiplesInsideTheRange) {
   }
 }
 
+// Counting stays in whole numbers: an interval below the spacing of doubles at the range's
+// magnitude gives no ticks (it once looped for ever), and so does one with more majors than
+// allowed.
+TEST(FixedIntervalTicks, BoundedAtAnyMagnitude) {
+  const struct {
+    ChartRange range;
+    double interval;
+    int maxMajor;
+    qsizetype majors;
+  } cases[] = {
+      {{1e16, 6}, 0.6, ChartTicks::kMaxTicks, 0},
+      {{2e15 - 1, 2}, 0.2, ChartTicks::kMaxTicks, 0},
+      {{1e17, 160}, 10, ChartTicks::kMaxTicks, 0},
+      {{1e17, 320}, 32, ChartTicks::kMaxTicks, 11},
+      {{9007199254740990.0, 4}, 1, ChartTicks::kMaxTicks, 0},
+      {{-1e308, 2e308L}, 1e307, ChartTicks::kMaxTicks, 21},
+      {{-1.7e308, 3.4e308L}, 1.7e307, ChartTicks::kMaxTicks, 21},
+      {{0, 4e-320}, 4e-321, ChartTicks::kMaxTicks, 10},  // subnormals: 4e-321 is a bit more
+      {{0, 100}, 1, 50, 0},
+      {{0, 100}, 1, 200, 101},
+      {{5, 0}, 1, ChartTicks::kMaxTicks, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << double(c.range.location) << " + " << double(c.range.length)
+                                    << " by " << c.interval);
+    const ChartTicks ticks = ChartTicks::fixedInterval(c.range, c.interval, 4, 0, c.maxMajor);
+    EXPECT_EQ(ticks.major.size(), c.majors);
+    for (qsizetype i = 1; i < ticks.major.size(); ++i)
+      EXPECT_LT(ticks.major[i - 1], ticks.major[i]);
+    EXPECT_LE(ticks.minor.size(), 4 * (c.majors + 1));
+  }
+}
+
 TEST(FixedIntervalTicks, MinorsBetweenMajorsAndEdgesExact) {
   const ChartTicks ticks = ChartTicks::fixedInterval({0, 1}, 0.5, 4);
   EXPECT_EQ(ticks.major, (QList<double>{0, 0.5, 1}));

@@ -1,7 +1,11 @@
 #include "plot/AxisScale.h"
 
+#include "chart/ChartScaleMap.h"
+#include "chart/ChartTicks.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -68,7 +72,76 @@ TEST(AxisScale, NothingToScale) {
   EXPECT_FALSE(AxisScale::fromRange(kBig, -kBig, 7));  // limits that no value reached
   EXPECT_FALSE(AxisScale::fromRange(0, kInf, 7));
   EXPECT_FALSE(AxisScale::fromRange(std::nan(""), 1, 7));
-  EXPECT_FALSE(AxisScale::fromRange(-1.7e308, 1.7e308, 10));  // the span overflows
+}
+
+// Whatever two finite values bound the data, the axis covers them with a few distinct ticks, and
+// the map puts both inside the view: no endless tick loop, no point off the chart.
+TEST(AxisScale, ExtremePairsGiveFewDistinctTicksAroundEveryValue) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const double p53 = 9007199254740992.0;
+  const struct {
+    double lo, hi;
+  } cases[] = {
+      {-1e308, 1e308},
+      {-1e308, 1.7e308},
+      {-kMax, kMax},
+      {1e308, 1e308},
+      {-kMax, -kMax},
+      {kMax, kMax},
+      {p53 - 1, p53 + 2},
+      {p53 - 1, p53 - 1},
+      {p53, std::nextafter(p53, 1e300)},
+      {2e15, 2e15},
+      {1e16, 1e16 + 2},
+      {1e16, 1e16 + 6},
+      {1e300, std::nextafter(1e300, 1e301)},
+      {4e-320, 4e-320},
+      {0, 4e-320},
+      {kTiny, 2 * kTiny},
+      {-kTiny, kTiny},
+      {0, 0},
+      {-1e-300, 1e-300},
+      {-1e308, 4e-320},
+  };
+  for (const int n : {7, 10}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.lo << " .. " << c.hi << " in " << n);
+      const std::optional<AxisScale> s = AxisScale::fromRange(c.lo, c.hi, n);
+      ASSERT_TRUE(s);
+      EXPECT_LE(s->minimum, c.lo);
+      EXPECT_GE(s->maximum, c.hi);
+      EXPECT_GT(s->majorInterval, 0);
+      const ChartRange range{s->minimum, static_cast<long double>(s->maximum) - s->minimum};
+      const ChartTicks ticks = ChartTicks::fixedInterval(range, s->majorInterval, 5);
+      EXPECT_GE(ticks.major.size(), 2);
+      EXPECT_LE(ticks.major.size(), n + 2);  // rounded outward: at most one interval more
+      for (qsizetype i = 1; i < ticks.major.size(); ++i)
+        EXPECT_LT(ticks.major[i - 1], ticks.major[i]);
+      EXPECT_LE(ticks.minor.size(), 5 * (n + 2));
+      const ChartScaleMap map(range, 0, 500);
+      for (const double v : {c.lo, c.hi, c.lo / 2 + c.hi / 2}) {
+        EXPECT_GE(map.transform(v), 0) << v;
+        EXPECT_LE(map.transform(v), 500) << v;
+      }
+      EXPECT_LT(map.transform(c.lo), map.transform(c.hi) + 1e-9);
+    }
+  }
+}
+
+// The range of the two reproduced hangs: one value, and values a few doubles apart.
+TEST(AxisScale, NarrowRangesOfLargeValuesAreWidenedToWholeTicks) {
+  const std::optional<AxisScale> constant = AxisScale::fromRange(2e15, 2e15, 10);
+  ASSERT_TRUE(constant);
+  EXPECT_EQ(constant->minimum, 2e15 - 5);
+  EXPECT_EQ(constant->maximum, 2e15 + 5);
+  EXPECT_EQ(constant->majorInterval, 1);
+
+  const std::optional<AxisScale> near = AxisScale::fromRange(1e16, 1e16 + 6, 10);
+  ASSERT_TRUE(near);
+  EXPECT_EQ(near->majorInterval, 8);
+  EXPECT_EQ(near->decimals, 1);
+  EXPECT_EQ(std::fmod(near->minimum, 8), 0);
 }
 
 }  // namespace

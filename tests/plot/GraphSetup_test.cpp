@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZoneAndLocale.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
@@ -199,6 +200,96 @@ TEST_F(GraphSetup, DateAgainstNumericLabels) {
       numberPlot.chart().xAxis().labelFormatter()));
   EXPECT_EQ(numberPlot.chart().xAxis().labelForValue(15), "15.0");  // one x decimal
   EXPECT_EQ(numberPlot.chart().yAxis().labelForValue(3), "3.00");   // two y decimals for 0..1
+}
+
+// Building and zooming share one axis set-up; only the zoom's number labels carry the style.
+TEST_F(GraphSetup, SetUpAndZoomOutSetTheAxesAlikeButForTheNumberStyle) {
+  Plotter plotter(headers(1, 1, false));
+  QList<QStringList> records{{"0", "0.02"}, {"100", "0.5"}};
+  ASSERT_TRUE(plotter.loadPlotData(records, false));
+  plotter.setUpAll();
+  ChartGraph& graph = plotter.chart();
+  struct Axes {
+    ChartRange xRange, yRange;
+    double xInterval, yInterval;
+    std::optional<double> xTitleAt, yTitleAt;
+    ChartLabelingPolicy xPolicy, yPolicy;
+    bool operator==(const Axes&) const = default;
+  };
+  auto axes = [&] {
+    return Axes{graph.defaultPlotSpace().xRange(),   graph.defaultPlotSpace().yRange(),
+                graph.xAxis().majorIntervalLength(), graph.yAxis().majorIntervalLength(),
+                graph.xAxis().titleLocation(),       graph.yAxis().titleLocation(),
+                graph.xAxis().labelingPolicy(),      graph.yAxis().labelingPolicy()};
+  };
+  auto yStyle = [&] {
+    return std::dynamic_pointer_cast<const ChartNumberFormatter>(graph.yAxis().labelFormatter())
+        ->numberStyle();
+  };
+  const Axes built = axes();
+  EXPECT_EQ(built.yRange, (ChartRange{0, 0.528}));
+  EXPECT_EQ(built.yTitleAt, 0.264);
+  EXPECT_EQ(built.xPolicy, ChartLabelingPolicy::FixedInterval);
+  EXPECT_EQ(yStyle(), ChartNumberFormatter::NoStyle);
+  EXPECT_EQ(graph.yAxis().labelForValue(0.048), "0.048");
+
+  plotter.PlotZoomOut();
+  EXPECT_EQ(axes(), built);
+  EXPECT_EQ(yStyle(), ChartNumberFormatter::Scientific);
+  EXPECT_EQ(graph.yAxis().labelForValue(0.048), "4.800E-2");
+}
+
+// Tick labels of a date plot at the window's default and minimum sizes (with and without the
+// toolbar's height) and a Letter page: apart from each other and whole inside the chart, at spans
+// of seconds, a day, days and months.
+TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
+  const struct {
+    const char* name;
+    QStringList dates;
+  } spans[] = {
+      {"one minute", {"06/04/2019 10:00:00", "06/04/2019 10:01:00"}},
+      {"five minutes", {"06/04/2019 10:00:00", "06/04/2019 10:05:00"}},
+      {"ten minutes", {"06/04/2019 10:00:00", "06/04/2019 10:10:00"}},
+      {"a day", {"06/04/2019 00:00:00", "06/04/2019 23:59:00"}},
+      {"days", {"06/04/2019 10:00:00", "06/09/2019 18:00:00"}},
+      {"months", {"12/04/2019 10:00:00", "03/09/2020 18:00:00"}},
+  };
+  const QSizeF sizes[] = {{960, 640}, {920, 600}, {960, 600}, {920, 560}, {540, 720}};
+  for (const auto& span : spans) {
+    ZRK_XYPlotHeaders dated = headers(2, 0);
+    dated.setRefDate(local(2019, 6, 4));
+    Plotter plotter(dated);
+    QList<QStringList> records = rows(2, span.dates);
+    ASSERT_TRUE(plotter.loadPlotData(records, false));
+    plotter.setUpAll();
+    plotter.PlotZoomOut();
+    ChartGraph& graph = plotter.chart();
+    for (const QSizeF& size : sizes) {
+      SCOPED_TRACE(testing::Message()
+                   << span.name << " at " << size.width() << " x " << size.height());
+      const ChartGraphLayout layout = graph.layout(size);
+      for (ChartAxis* axis : {&graph.xAxis(), &graph.yAxis()}) {
+        const bool isX = axis == &graph.xAxis();
+        const ChartRange range =
+            isX ? graph.defaultPlotSpace().xRange() : graph.defaultPlotSpace().yRange();
+        const ChartTicks ticks = axis->ticks(range);
+        const ChartScaleMap map(range, 0, isX ? layout.plotArea.width() : layout.plotArea.height());
+        const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(*axis, ticks, map, layout);
+        ASSERT_GE(labels.size(), 2);
+        EXPECT_EQ(labels.first().value, ticks.major.first());
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+          const QRectF& r = labels[i].rect;
+          EXPECT_TRUE(layout.bounds.contains(r)) << labels[i].text.toStdString();
+          if (i > 0) {
+            const QRectF& before = labels[i - 1].rect;
+            const double gap = isX ? r.left() - before.right() : r.top() - before.bottom();
+            EXPECT_GT(gap, 0) << labels[i - 1].text.toStdString() << " / "
+                              << labels[i].text.toStdString();
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GraphSetup, ValueAnswersAndVisibleLimits) {

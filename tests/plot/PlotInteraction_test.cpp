@@ -5,10 +5,13 @@
 
 #include "ZoneAndLocale.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAxis.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartPlotArea.h"
+#include "chart/ChartScaleMap.h"
 #include "chart/ChartScatterPlot.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
@@ -147,6 +150,48 @@ TEST_F(PlotInteraction, ClickOnASymbolLabelsItAndASecondClickRemovesTheLabel) {
   EXPECT_TRUE(annotations().isEmpty());
 }
 
+// Every point's label: its lower edge 20 points above the point (a label of three lines once
+// covered it), moved inward where it would leave the plot area, over a translucent white backing.
+TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
+  for (const QSizeF size : {QSizeF(920, 600), QSizeF(960, 640), QSizeF(500, 400)}) {
+    graph().setBounds(QRectF(QPointF(0, 0), size));
+    const QRectF area = graph().plotAreaBounds();
+    int moved = 0;
+    for (int s = 0; s < 5; ++s) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << size.width() << " wide, series " << s << " point " << i);
+        plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
+        ASSERT_EQ(annotations().size(), 1);
+        const ChartAnnotation& label = *annotations().first();
+        const auto& layer = std::get<ChartTextLayer>(label.content());
+        ASSERT_TRUE(layer.backgroundFill);
+        EXPECT_EQ(layer.backgroundFill->colorWithAlphaComponent(1), ChartColor::whiteColor());
+        EXPECT_LT(layer.backgroundFill->alpha(), 1);
+        EXPECT_EQ(label.displacement(), QPointF(0, 20));
+        const QPointF at =
+            graph().defaultPlotSpace().plotAreaViewPointForPlotPoint(label.anchorPlotPoint());
+        const QRectF frame = label.frameInPlotArea(graph().defaultPlotSpace());
+        EXPECT_GE(frame.left(), area.left() - 1e-9);
+        EXPECT_LE(frame.right(), area.right() + 1e-9);
+        EXPECT_GE(frame.top(), area.top() - 1e-9);  // y upward: top() is the lower edge
+        EXPECT_LE(frame.bottom(), area.bottom() + 1e-9);
+        const bool atSide = std::abs(frame.left() - area.left()) < 1e-9 ||
+                            std::abs(frame.right() - area.right()) < 1e-9;
+        if (!atSide) EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
+        // Under the top of the area the label stands as far below its point.
+        const bool below = frame.bottom() < at.y();
+        if (below)
+          EXPECT_NEAR(frame.bottom(), at.y() - 20, 1e-9);
+        else
+          EXPECT_NEAR(frame.top(), at.y() + 20, 1e-9);
+        moved += atSide || below;
+        plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
+      }
+    }
+    EXPECT_GT(moved, 0);
+  }
+}
+
 TEST_F(PlotInteraction, ZoomInKeepsTheLabelAndZoomOutRemovesIt) {
   plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);
   ASSERT_EQ(annotations().size(), 1);
@@ -202,9 +247,58 @@ TEST(PlotWithoutData, AnUnplottableFileDrawsAnEmptyChartAndZoomsOut) {
   ASSERT_TRUE(plot->chartGraph());
   EXPECT_TRUE(plot->chartGraph()->allPlots().isEmpty());
   plot->PlotZoomOut();
-  plot->chartGraph()->setBounds(QRectF(0, 0, 400, 300));
-  EXPECT_FALSE(plot->chartGraph()->imageOfLayer().isNull());
+  ChartGraph& graph = *plot->chartGraph();
+  graph.setBounds(QRectF(0, 0, 400, 300));
+  EXPECT_FALSE(graph.imageOfLayer().isNull());
+  // Bare axes: no tick labels that would show the reference date or a made-up range.
+  const ChartGraphLayout layout = graph.layout();
+  for (ChartAxis* axis : {&graph.xAxis(), &graph.yAxis()}) {
+    const bool isX = axis == &graph.xAxis();
+    const ChartRange range =
+        isX ? graph.defaultPlotSpace().xRange() : graph.defaultPlotSpace().yRange();
+    const ChartScaleMap map(range, 0, isX ? layout.plotArea.width() : layout.plotArea.height());
+    EXPECT_TRUE(ChartAxisLabels::layout(*axis, axis->ticks(range), map, layout).isEmpty());
+  }
+  plot->PlotZoomOut();
+  EXPECT_FALSE(graph.imageOfLayer().isNull());
   plot->closePlot();
+}
+
+// Values too close for their magnitude once made the tick loop run for ever, and values whose span
+// overflows a double left every point off the chart.
+TEST(PlotExtremeValues, EveryValueIsOnTheChartWithAFewTicks) {
+  useZoneAndLocale("UTC", "en_US");
+  const struct {
+    const char* file;
+    QList<double> values;
+  } cases[] = {
+      {"plot_y_2e15_constant.txt", {2e15}},
+      {"plot_y_near_equal_1e16.txt", {1e16, 1e16 + 2, 1e16 + 4, 1e16 + 6}},
+      {"plot_y_span_overflows.txt", {1e308, -1e308, 1.7e308, 4e-320, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto plot = VORNTempPlotter::initWithDataFile(
+        QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/") + QLatin1String(c.file)),
+        "VORN Plot - 3");
+    ASSERT_TRUE(plot->chartGraph());
+    ChartGraph& graph = *plot->chartGraph();
+    graph.setBounds(QRectF(0, 0, 920, 600));
+    EXPECT_FALSE(graph.imageOfLayer().isNull());
+    const ChartRange y = graph.defaultPlotSpace().yRange();
+    const ChartGraphLayout layout = graph.layout();
+    const ChartScaleMap map(y, 0, layout.plotArea.height());
+    for (const double v : c.values) {
+      EXPECT_GE(map.transform(v), 0) << v;
+      EXPECT_LE(map.transform(v), layout.plotArea.height()) << v;
+    }
+    const ChartTicks ticks = graph.yAxis().ticks(y);
+    EXPECT_GE(ticks.major.size(), 2);
+    EXPECT_LE(ticks.major.size(), 12);
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(graph.yAxis(), ticks, map, layout);
+    EXPECT_FALSE(labels.isEmpty());
+    plot->closePlot();
+  }
 }
 
 }  // namespace
