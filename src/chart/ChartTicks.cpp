@@ -37,14 +37,20 @@ ChartTicks ChartTicks::fixedInterval(const ChartRange& range, double interval, i
     const double v = origin + k * interval;
     return std::abs(v) < interval * eps ? 0.0 : v;
   };
-  for (qint64 i = 0; i < count; ++i) ticks.major << at(first + double(i));
+  // At the ends of the double range a multiple can round past the largest double.
+  for (qint64 i = 0; i < count; ++i) {
+    const double v = at(first + double(i));
+    if (std::isfinite(v)) ticks.major << v;
+  }
   if (minorPerInterval > 0 && (count + 1) * minorPerInterval < 20 * qint64(kMaxTicks)) {
     const double step = interval / (minorPerInterval + 1);
     for (qint64 i = -1; i < count; ++i) {
       const double base = origin + (first + double(i)) * interval;
       for (int m = 1; m <= minorPerInterval; ++m) {
         const double v = base + m * step;
-        if (v >= lo - interval * eps && v <= hi + interval * eps) ticks.minor << v;
+        if (std::isfinite(v) && v >= lo - interval * eps && v <= hi + interval * eps) {
+          ticks.minor << v;
+        }
       }
     }
   }

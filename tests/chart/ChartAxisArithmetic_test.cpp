@@ -72,6 +72,11 @@ TEST(FixedIntervalTicks, BoundedAtAnyMagnitude) {
       {{0, 100}, 1, 50, 0},
       {{0, 100}, 1, 200, 101},
       {{5, 0}, 1, ChartTicks::kMaxTicks, 1},
+      // Minors past the outermost majors would round beyond the largest double.
+      {{-std::numeric_limits<double>::max(), 2.0L * std::numeric_limits<double>::max()},
+       3.6e307,
+       ChartTicks::kMaxTicks,
+       9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << double(c.range.location) << " + " << double(c.range.length)
@@ -81,6 +86,7 @@ TEST(FixedIntervalTicks, BoundedAtAnyMagnitude) {
     for (qsizetype i = 1; i < ticks.major.size(); ++i)
       EXPECT_LT(ticks.major[i - 1], ticks.major[i]);
     EXPECT_LE(ticks.minor.size(), 4 * (c.majors + 1));
+    for (double v : ticks.major + ticks.minor) EXPECT_TRUE(std::isfinite(v)) << v;
   }
 }
 
