@@ -48,3 +48,7 @@ void init(int* argc, char*** argv, Kind kind) {
 }
 
 }  // namespace FuzzApplication
+
+// fontconfig keeps a block of its first font match unreachable for good; the leak checks after an
+// input that draws text would report it every run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
