@@ -67,8 +67,11 @@ void checkPair(double lo, double hi) {
     ChartAxis axis(kind.coordinate);
     axis.setMajorIntervalLength(scale->majorInterval);
     axis.setMinorTicksPerInterval(kind.minorTicksPerInterval);
-    const ChartTicks ticks =
-        axis.ticks(ChartRange{scale->minimum, scale->maximum - scale->minimum});
+    // The length in the range's own type, as wide as the chart holds it.
+    ChartRange range;
+    range.location = scale->minimum;
+    range.length = decltype(range.length)(scale->maximum) - scale->minimum;
+    const ChartTicks ticks = axis.ticks(range);
     // Both ends are rounded outward to at most one interval each.
     const qsizetype maxMajor = kind.intervals + 3;
     if (ticks.major.size() > maxMajor ||
