@@ -167,6 +167,11 @@ plot_seeds = sorted(os.path.join(HERE, "seeds", n) for n in os.listdir(os.path.j
 for source in fixtures("recording") + fixtures("plot") + plot_seeds:
     copy("fuzz_recording_file", source)
     copy("fuzz_recording_plot", source)
+# Files that cannot be plotted and once cost many times their size while read: one line, one line
+# of tabs (a header of empty fields), NUL bytes, many one-field lines.
+for name, data in [("one_line", b"x" * 30000), ("header_of_tabs", b"Lab:Date_Time" + b"\t" * 30000),
+                   ("nul_bytes", b"\0" * 30000), ("short_lines", b"a\n" * 15000)]:
+    write("fuzz_recording_file", name, data)
 write("fuzz_text_file", "cr", b"\r" + US + b"\x00\x03" + US + b"a\rb\rc")
 copy("fuzz_mac_roman", os.path.join(DATA, "files", "macroman.txt"))
 write("fuzz_mac_roman", "all_bytes", bytes(range(256)))
