@@ -1,15 +1,18 @@
 // A recording file as a plot window reads it, with the whole input as the file's bytes: the
 // header's separator codes, device name and columns, the records split lazily, the dates
-// recognised, the points loaded and thinned. One plot controller with its window serves every
-// input, as a window that plots one file after another.
+// recognised, the points loaded and thinned. A file that cannot be plotted may take no more than
+// about two and a half times its size while it is read. One plot controller with its window serves
+// every input, as a window that plots one file after another.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "FuzzApplication.h"
+#include "HeapPeak.h"
 #include "plot/RecordingPlotReader.h"
 #include "plot/VORNTempPlotter.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 QString path;
 VORNTempPlotter* plotter = nullptr;
+constexpr double kReadSlack = 64 * 1024;
 
 }  // namespace
 
@@ -37,7 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.write(reinterpret_cast<const char*>(data), qint64(size));
   }
   const QUrl url = QUrl::fromLocalFile(path);
+  std::optional<HeapPeak> heap(std::in_place);
   RecordingPlotData read = RecordingPlotReader::read(url);
+  // A file that cannot be plotted is never split into its fields: reading it costs about its
+  // own size (the slack covers the buffers of a small file).
+  const std::size_t peak = heap->bytes();
+  heap.reset();
+  if (!read.plottable && double(peak) > 2.5 * double(size) + kReadSlack)
+    qFatal("reading %zu bytes that cannot be plotted took %zu bytes", size, peak);
   if (read.plottable) read.dataRecords.records();
   plotter->readPlotData(url);
   return 0;

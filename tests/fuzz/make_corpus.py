@@ -160,9 +160,18 @@ write("fuzz_delimited_records", "runs", b" \t" + US + b"\n" + US + b"\x02\x01" +
 write("fuzz_delimited_records", "tags", b"b" + US + b"<" + US + b"\x00\x00" + US +
       b"<B> bold </b> <br> <b>x")
 copy("fuzz_text_file", os.path.join(DATA, "files", "macroman.txt"))
-# Recording files as the writer makes them and as plots meet them.
-for source in fixtures("recording") + fixtures("plot"):
+# Recording files as the writer makes them and as plots meet them, and the files that once
+# exhausted memory, hung or froze a plot window (seeds/plot_*.txt).
+plot_seeds = sorted(os.path.join(HERE, "seeds", n) for n in os.listdir(os.path.join(HERE, "seeds"))
+                    if n.startswith("plot_"))
+for source in fixtures("recording") + fixtures("plot") + plot_seeds:
     copy("fuzz_recording_file", source)
+    copy("fuzz_recording_plot", source)
+# Files that cannot be plotted and once cost many times their size while read: one line, one line
+# of tabs (a header of empty fields), NUL bytes, many one-field lines.
+for name, data in [("one_line", b"x" * 30000), ("header_of_tabs", b"Lab:Date_Time" + b"\t" * 30000),
+                   ("nul_bytes", b"\0" * 30000), ("short_lines", b"a\n" * 15000)]:
+    write("fuzz_recording_file", name, data)
 write("fuzz_text_file", "cr", b"\r" + US + b"\x00\x03" + US + b"a\rb\rc")
 copy("fuzz_mac_roman", os.path.join(DATA, "files", "macroman.txt"))
 write("fuzz_mac_roman", "all_bytes", bytes(range(256)))
@@ -191,3 +200,24 @@ write("fuzz_hid_reports", "long", b"\x01\xff" + bytes(range(256)) * 20)
 write("fuzz_hid_reports", "extremes", b"\x01\x02\xff\xff\x02\x02\xff\xff\x01\x02\x00\x00\x02\x02\x00\x00")
 # A record the reader refuses (an object path has no scripting value) must not keep the message.
 write("fuzz_dbus_arguments", "refused_record", b"\x00\x01\x01" + s("pad") + b"\x0a\x01")
+
+# Data limits (minimum, maximum) for the axes: ordinary ranges of the loaded data, one value,
+# neighbours of large values whose span is below the spacing of doubles there, spans that
+# overflow, subnormals, the untouched limits of no data, and values the loading never passes.
+MAX = 1.7976931348623157e308
+TINY = 5e-324
+NAN, INF = float("nan"), float("inf")
+for name, lo, hi in [
+    ("hour", 0.0, 3600.0), ("hundred", 0.0, 100.0), ("hundredths", 20.5, 25.25),
+    ("thousandths", 10.0, 10.25), ("scientific", 0.02, 0.5), ("negative", -5.0, 40.0),
+    ("zero", 0.0, 0.0), ("one", 1.0, 1.0), ("minus_one", -1.0, -1.0), ("half", 0.5, 0.5),
+    ("constant_2e15", 2e15, 2e15), ("near_equal_1e16", 1e16, 1e16 + 8),
+    ("two_53", 2.0**53 - 1, 2.0**53 + 2), ("two_53_equal", 2.0**53, 2.0**53),
+    ("half_next", 0.5, 0.5 + 2.0**-53), ("one_next", 1.0, 1.0 + 2.0**-52),
+    ("year_seconds", 1.7e9, 1.7e9 + 1e-6), ("span_overflows", -1e308, 1.7e308),
+    ("largest", MAX, MAX), ("lowest", -MAX, -MAX), ("whole_line", -MAX, MAX),
+    ("e308", 1e308, 1e308), ("subnormal", TINY, TINY), ("subnormals", 4e-320, 1e-310),
+    ("around_zero", -TINY, TINY), ("no_data", 3.4028234663852886e38, -3.4028234663852886e38),
+    ("nan", NAN, 1.0), ("nan_hi", 1.0, NAN), ("infinite", -INF, INF), ("inf_equal", INF, INF),
+]:
+    write("fuzz_axis_ticks", name, struct.pack("<dd", lo, hi))

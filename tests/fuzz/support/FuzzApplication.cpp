@@ -48,3 +48,9 @@ void init(int* argc, char*** argv, Kind kind) {
 }
 
 }  // namespace FuzzApplication
+
+// fontconfig keeps a block of its first font match unreachable for good; the leak checks after an
+// input that draws text would report it every run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Without a table of the suppressed leaks after every check, which would bury the run's output.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
