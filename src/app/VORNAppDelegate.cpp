@@ -13,6 +13,7 @@
 #include "app/SensorExchange.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/window/DelegatingWindow.h"
@@ -142,7 +143,10 @@ void VORNAppDelegate::connectCommands() {
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
   onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
-  connect(m_mainUi->quit_menu, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+  connect(m_mainUi->quit_menu, &QAction::triggered, this, [] {
+    RunLoop::main().beginTermination();
+    QCoreApplication::quit();
+  });
 }
 
 bool VORNAppDelegate::eventFilter(QObject* watched, QEvent* event) {

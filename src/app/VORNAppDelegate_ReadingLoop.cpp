@@ -8,6 +8,7 @@
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "ext/Alerts.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/text/Format.h"
 #include "platform/text/Localization.h"
@@ -107,10 +108,15 @@ void VORNAppDelegate::StartupVORNTimerFire() {
 void VORNAppDelegate::VORNTimerFire() {
   if (!localVorn || !localVorn->connected()) return;
   ReadVORN(nullptr);
+  // A reading cut off by the application's end measured nothing: its line would only repeat the
+  // last one.
+  if (RunLoop::main().isTerminating() && localVorn->readData().readerror() != 0) return;
   if (localVorn->recording() && !localVorn->paused()) writeDataToFile();
 }
 
 void VORNAppDelegate::ReadVORN(QObject* sender) {
+  // The ending application starts no exchange; one under way finishes.
+  if (RunLoop::main().isTerminating()) return;
   ReadVORNAsynch();
   if (localVorn->readData().readerror() != 0) {
     ResetVORN(sender);
@@ -124,6 +130,7 @@ void VORNAppDelegate::ReadVORN(QObject* sender) {
 }
 
 void VORNAppDelegate::ResetVORN(QObject* sender) {
+  if (RunLoop::main().isTerminating()) return;
   const bool ran = PauseVORNTimer();
   disableGUI();
   if (stat_field) stat_field->setText(Localization::tr("vorn_resetting"));
