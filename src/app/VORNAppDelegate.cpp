@@ -143,6 +143,7 @@ void VORNAppDelegate::connectCommands() {
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
   onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
+  onTrigger(m_mainUi->main_menu, &VORNAppDelegate::showMainWindow);
   connect(m_mainUi->quit_menu, &QAction::triggered, this, [] {
     RunLoop::main().beginTermination();
     QCoreApplication::quit();

@@ -15,6 +15,7 @@
 #include "platform/text/Localization.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ void VORNAppDelegate::PlotCurrentFile(QObject*) {
 }
 
 void VORNAppDelegate::PlotPreviousFile(QObject*) {
-  const std::optional<QString> chosen = Panels::main().runOpenPanel({}, window);
+  // Over the window it was chosen from: the main window may be closed or hidden.
+  QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : window;
+  const std::optional<QString> chosen = Panels::main().runOpenPanel({}, over);
   if (!chosen) return;
   openPlot(QUrl::fromLocalFile(*chosen));
 }
@@ -52,18 +55,29 @@ QString VORNAppDelegate::nextPlotIdentifier() const {
 }
 
 void VORNAppDelegate::addPlotMenus(ZRK_XYPlotter& plot) {
-  // Each window carries its own menu bar here: the plot window shows the two items that follow the
-  // key plot, and their shortcuts work while it is key.
+  // Each window carries its own menu bar here, so the plot window's holds the application's
+  // commands a user reaches from any window (the main window may be closed); the actions are the
+  // main window's own, so their enabling and titles are the same and their shortcuts work while
+  // the plot window is key.
   QWidget* plotWindow = plot.window();
   if (!plotWindow) return;
-  if (auto* menu = plotWindow->findChild<QMenu*>(QStringLiteral("plotFileMenu"))) {
-    menu->addSeparator();
-    menu->addAction(exportPlotMenu);
-    menu->addAction(closePlotMenu);
-  } else {
-    plotWindow->addAction(exportPlotMenu);
-    plotWindow->addAction(closePlotMenu);
+  auto* file = plotWindow->findChild<QMenu*>(QStringLiteral("plotFileMenu"));
+  auto* windows = plotWindow->findChild<QMenu*>(QStringLiteral("plotWindowMenu"));
+  if (!file || !windows) {
+    plotWindow->addActions({plotPreviousFile_menu, exportPlotMenu, closePlotMenu,
+                            m_mainUi->quit_menu, m_mainUi->main_menu, mini_menu});
+    return;
   }
+  QAction* first = file->actions().value(0);
+  file->insertAction(first, plotPreviousFile_menu);
+  file->insertSeparator(first);
+  file->addSeparator();
+  file->addAction(exportPlotMenu);
+  file->addAction(closePlotMenu);
+  file->addSeparator();
+  file->addAction(m_mainUi->quit_menu);
+  windows->addAction(m_mainUi->main_menu);
+  windows->addAction(mini_menu);
 }
 
 void VORNAppDelegate::adjustWindowMenus(QWidget* w) {
