@@ -38,7 +38,7 @@ VORNAppDelegate::~VORNAppDelegate() {
   if (auto* mainWindow = qobject_cast<DelegatingWindow*>(m_window.get()))
     mainWindow->setDelegate(nullptr);
   // Open plot windows go first; their closing must not reach the controller.
-  m_closingPlots.clear();
+  deleteClosingPlots();
   plots.clear();
 }
 

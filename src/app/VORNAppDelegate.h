@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -58,8 +59,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   // Fields in their order; localVorn and prefs stand above. The interface owns the windows.
   QMainWindow* window = nullptr;
   QWidget* miniWindow = nullptr;
-  // Open plot windows by plot identifier; shared so a closing plot can outlive its entry.
-  std::map<QString, std::shared_ptr<ZRK_XYPlotter>> plots;
+  // Open plot windows by plot identifier, their only owner.
+  std::map<QString, std::unique_ptr<ZRK_XYPlotter>> plots;
   // The repeating reading timer; set exactly while reading runs.
   std::unique_ptr<Timer> VORNTimer;
   // The pending start-up delay (the operation of the same name makes it).
@@ -358,9 +359,11 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void registerPlotObservers();
   // Termination: every open plot closed.
   void closeAllPlots();
-  // Plots removed from the table whose close has not returned yet.
-  std::vector<std::shared_ptr<ZRK_XYPlotter>> m_closingPlots;
-  void assignInterval(qint64& field, qint64 value, const char* key);
+  // The closed plots still waiting for deleteLater go now.
+  void deleteClosingPlots();
+  // Plots removed from the table and left to deleteLater, as their close has not returned yet.
+  std::vector<QPointer<ZRK_XYPlotter>> m_closingPlots;
+  void assignInterval(qint64& field, qint64 value, QLatin1String key);
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();
 

@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -41,10 +40,10 @@ void VORNAppDelegate::PlotPreviousFile(QObject*) {
 
 void VORNAppDelegate::openPlot(const QUrl& location) {
   const QString identifier = nextPlotIdentifier();
-  std::shared_ptr<ZRK_XYPlotter> plot = VORNTempPlotter::initWithDataFile(location, identifier);
-  plots[identifier] = plot;
-  addPlotMenus(*plot);
-  adjustWindowMenus(plot->window());
+  ZRK_XYPlotter& plot =
+      *(plots[identifier] = VORNTempPlotter::initWithDataFile(location, identifier));
+  addPlotMenus(plot);
+  adjustWindowMenus(plot.window());
 }
 
 QString VORNAppDelegate::nextPlotIdentifier() const {
@@ -115,11 +114,13 @@ void VORNAppDelegate::plotWindowResignedKey(const Notification& notification) {
 void VORNAppDelegate::plotWasClosed(const Notification& notification) {
   const auto entry = plots.find(notification.object.toString());
   if (entry == plots.end()) return;
-  // The closing window still resigns key and its close returns after this: the controller stays
-  // alive until the event loop comes back.
-  m_closingPlots.push_back(std::move(entry->second));
+  // The closing window still resigns key and its close returns after this: the controller goes
+  // once the event loop comes back.
+  ZRK_XYPlotter* plot = entry->second.release();
   plots.erase(entry);
-  if (m_closingPlots.size() == 1) QTimer::singleShot(0, this, [this] { m_closingPlots.clear(); });
+  plot->deleteLater();
+  std::erase_if(m_closingPlots, [](const QPointer<ZRK_XYPlotter>& p) { return p.isNull(); });
+  m_closingPlots.emplace_back(plot);
 }
 
 void VORNAppDelegate::windowDidBecomeKey(QWidget* w) { adjustWindowMenus(w); }
@@ -150,19 +151,18 @@ void VORNAppDelegate::CloseWindow(QObject*) {
 bool VORNAppDelegate::ClosePlot(const QString& identifier) {
   const auto entry = plots.find(identifier);
   if (entry == plots.end()) return false;
-  // Held here as well, since the close removes the entry while closePlot still runs.
-  const std::shared_ptr<ZRK_XYPlotter> plot = entry->second;
-  plot->closePlot();
+  // The close removes the entry while closePlot still runs; the plot itself goes later.
+  entry->second->closePlot();
   return true;
 }
 
 void VORNAppDelegate::registerPlotObservers() {
   NotificationCenter& center = NotificationCenter::defaultCenter();
-  center.addObserver(this, QStringLiteral("plotWindowMadeKey"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowMadeKey,
                      [this](const Notification& n) { plotWindowMadeKey(n); });
-  center.addObserver(this, QStringLiteral("plotWindowResignedKey"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowResignedKey,
                      [this](const Notification& n) { plotWindowResignedKey(n); });
-  center.addObserver(this, QStringLiteral("plotWindowClosed"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowClosed,
                      [this](const Notification& n) { plotWasClosed(n); });
 }
 
@@ -171,5 +171,11 @@ void VORNAppDelegate::closeAllPlots() {
   for (const auto& [identifier, plot] : plots) identifiers << identifier;
   for (const QString& identifier : identifiers) ClosePlot(identifier);
   // Every close has returned; nothing is left to wait for.
+  deleteClosingPlots();
+}
+
+void VORNAppDelegate::deleteClosingPlots() {
+  // A plot deleted before its deferred deletion comes takes that deletion with it.
+  for (const QPointer<ZRK_XYPlotter>& plot : m_closingPlots) delete plot.data();
   m_closingPlots.clear();
 }

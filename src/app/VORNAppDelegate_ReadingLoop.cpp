@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/ObservedKeys.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
@@ -179,16 +180,18 @@ QString VORNAppDelegate::DisplayStringForInterval() const {
   return text;
 }
 
-void VORNAppDelegate::setEtHours(qint64 value) { assignInterval(m_etHours, value, "etHours"); }
+void VORNAppDelegate::setEtHours(qint64 value) {
+  assignInterval(m_etHours, value, ObservedKeys::kEtHours);
+}
 void VORNAppDelegate::setEtMinutes(qint64 value) {
-  assignInterval(m_etMinutes, value, "etMinutes");
+  assignInterval(m_etMinutes, value, ObservedKeys::kEtMinutes);
 }
 void VORNAppDelegate::setEtSeconds(qint64 value) {
-  assignInterval(m_etSeconds, value, "etSeconds");
+  assignInterval(m_etSeconds, value, ObservedKeys::kEtSeconds);
 }
 
-void VORNAppDelegate::assignInterval(qint64& field, qint64 value, const char* key) {
+void VORNAppDelegate::assignInterval(qint64& field, qint64 value, QLatin1String key) {
   const QVariant old = QVariant::fromValue<qint64>(field);
   field = value;
-  emit valueChanged(QString::fromLatin1(key), old);
+  emit valueChanged(QString(key), old);
 }
