@@ -14,6 +14,7 @@
 
 #include "platform/window/WindowDelegate.h"
 
+#include "app/ReadingSchedule.h"
 #include "app/VORNData.h"
 
 class QAction;
@@ -172,10 +173,10 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
   // The product's start-up delay.
-  static constexpr double kStartupDelaySeconds = 4.0;
+  static constexpr double kStartupDelaySeconds = ReadingSchedule::kStartupDelaySeconds;
   // The start-up delay's length; tests and the harness that only wait it out shorten it.
-  void setStartupDelay(double seconds) { m_startupDelay = seconds; }
-  double startupDelay() const { return m_startupDelay; }
+  void setStartupDelay(double seconds);
+  double startupDelay() const;
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
   // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
@@ -351,8 +352,6 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void connectCommands();
   // The plot commands' shared steps: a new plot of the file, put in the table.
   void openPlot(const QUrl& location);
-  // "VORN Plot - n" with the first n from the table's size plus one that is not taken.
-  QString nextPlotIdentifier() const;
   // The close-plot and export-plot items in the plot window's own menu.
   void addPlotMenus(ZRK_XYPlotter& plot);
   // Start-up: observers of the three plot-window notifications.
@@ -377,7 +376,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   qint64 m_etHours = 0;
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
-  double m_startupDelay = kStartupDelaySeconds;
+  // The reading loop's arithmetic and the start-up delay's length.
+  ReadingSchedule m_schedule;
   std::optional<VORNData> m_lastCompleteReading;
   bool m_terminated = false;
 };

@@ -5,25 +5,16 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/PlotTable.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "platform/loop/Panels.h"
 #include "platform/notify/NotificationCenter.h"
-#include "platform/text/Format.h"
 #include "platform/text/Localization.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
 #include "ui_MainWindow.h"
-
-namespace {
-
-QString filled(const QString& key, const QString& name) {
-  const QString format = Localization::tr(key);
-  return Format::format(format, {name}).value_or(format);
-}
-
-}  // namespace
 
 void VORNAppDelegate::PlotCurrentFile(QObject*) {
   if (!localVorn || !localVorn->recording()) return;
@@ -39,18 +30,11 @@ void VORNAppDelegate::PlotPreviousFile(QObject*) {
 }
 
 void VORNAppDelegate::openPlot(const QUrl& location) {
-  const QString identifier = nextPlotIdentifier();
+  const QString identifier = PlotTable::nextIdentifier(plots);
   ZRK_XYPlotter& plot =
       *(plots[identifier] = VORNTempPlotter::initWithDataFile(location, identifier));
   addPlotMenus(plot);
   adjustWindowMenus(plot.window());
-}
-
-QString VORNAppDelegate::nextPlotIdentifier() const {
-  auto identifier = [](qulonglong n) { return QStringLiteral("VORN Plot - %1").arg(n); };
-  qulonglong n = qulonglong(plots.size()) + 1;
-  while (plots.contains(identifier(n))) ++n;
-  return identifier(n);
 }
 
 void VORNAppDelegate::addPlotMenus(ZRK_XYPlotter& plot) {
@@ -80,25 +64,23 @@ void VORNAppDelegate::addPlotMenus(ZRK_XYPlotter& plot) {
 }
 
 void VORNAppDelegate::adjustWindowMenus(QWidget* w) {
-  const bool isPlot = windowIsPlot(w);
+  const PlotTable::MenuItems items =
+      PlotTable::menuItems(windowIsPlot(w) ? std::optional(windowName(w)) : std::nullopt);
   if (closePlotMenu) {
-    closePlotMenu->setText(isPlot ? filled("close_str2", windowName(w))
-                                  : Localization::tr("close_str"));
-    closePlotMenu->setEnabled(isPlot);
+    closePlotMenu->setText(items.closeTitle);
+    closePlotMenu->setEnabled(items.enabled);
   }
   if (exportPlotMenu) {
-    exportPlotMenu->setText(isPlot ? filled("export_str2", windowName(w))
-                                   : Localization::tr("export_str"));
-    exportPlotMenu->setEnabled(isPlot);
+    exportPlotMenu->setText(items.exportTitle);
+    exportPlotMenu->setEnabled(items.enabled);
   }
 }
 
 bool VORNAppDelegate::windowIsPlot(QWidget* w) const { return w && plotFromWindow(w); }
 
 ZRK_XYPlotter* VORNAppDelegate::plotFromWindow(QWidget* w) const {
-  for (const auto& [identifier, plot] : plots)
-    if (plot && plot->window() == w) return plot.get();
-  return nullptr;
+  return PlotTable::plotWithWindow(plots, w,
+                                   [](ZRK_XYPlotter& plot) -> QWidget* { return plot.window(); });
 }
 
 QString VORNAppDelegate::windowName(QWidget* w) const { return w ? w->windowTitle() : QString(); }
