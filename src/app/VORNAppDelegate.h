@@ -172,8 +172,6 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
-  // The product's start-up delay.
-  static constexpr double kStartupDelaySeconds = ReadingSchedule::kStartupDelaySeconds;
   // The start-up delay's length; tests and the harness that only wait it out shorten it.
   void setStartupDelay(double seconds);
   double startupDelay() const;
@@ -352,7 +350,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void connectCommands();
   // The plot commands' shared steps: a new plot of the file, put in the table.
   void openPlot(const QUrl& location);
-  // The close-plot and export-plot items in the plot window's own menu.
+  // The application's commands in the plot window's menu bar: Plot File…, the close-plot and
+  // export-plot items, Quit, and the Window menu.
   void addPlotMenus(ZRK_XYPlotter& plot);
   // Start-up: observers of the three plot-window notifications.
   void registerPlotObservers();
