@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/ReadingSchedule.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNPrefs.h"
 #include "platform/loop/TerminationSignals.h"
@@ -23,7 +24,7 @@ struct SimulationOptions {
   uint16_t rawHumidity = 1500;
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
-  double startupDelay = VORNAppDelegate::kStartupDelaySeconds;
+  double startupDelay = ReadingSchedule::kStartupDelaySeconds;
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and

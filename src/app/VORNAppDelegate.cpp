@@ -13,6 +13,7 @@
 #include "app/SensorExchange.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/window/DelegatingWindow.h"
@@ -37,7 +38,7 @@ VORNAppDelegate::~VORNAppDelegate() {
   if (auto* mainWindow = qobject_cast<DelegatingWindow*>(m_window.get()))
     mainWindow->setDelegate(nullptr);
   // Open plot windows go first; their closing must not reach the controller.
-  m_closingPlots.clear();
+  deleteClosingPlots();
   plots.clear();
 }
 
@@ -142,7 +143,11 @@ void VORNAppDelegate::connectCommands() {
   onClick(show_mini_btn, &VORNAppDelegate::showMiniWindow);
   onTrigger(mini_menu, &VORNAppDelegate::showMiniWindow);
   onClick(mini_btn, &VORNAppDelegate::showMainWindow);
-  connect(m_mainUi->quit_menu, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+  onTrigger(m_mainUi->main_menu, &VORNAppDelegate::showMainWindow);
+  connect(m_mainUi->quit_menu, &QAction::triggered, this, [] {
+    RunLoop::main().beginTermination();
+    QCoreApplication::quit();
+  });
 }
 
 bool VORNAppDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,7 @@
 
 #include "platform/window/WindowDelegate.h"
 
+#include "app/ReadingSchedule.h"
 #include "app/VORNData.h"
 
 class QAction;
@@ -58,8 +60,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   // Fields in their order; localVorn and prefs stand above. The interface owns the windows.
   QMainWindow* window = nullptr;
   QWidget* miniWindow = nullptr;
-  // Open plot windows by plot identifier; shared so a closing plot can outlive its entry.
-  std::map<QString, std::shared_ptr<ZRK_XYPlotter>> plots;
+  // Open plot windows by plot identifier, their only owner.
+  std::map<QString, std::unique_ptr<ZRK_XYPlotter>> plots;
   // The repeating reading timer; set exactly while reading runs.
   std::unique_ptr<Timer> VORNTimer;
   // The pending start-up delay (the operation of the same name makes it).
@@ -170,11 +172,9 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void RestartVORNTimer();
   // Disables the main controls and starts the 4-second start-up delay.
   void StartupVORNTimer(QObject* sender = nullptr);
-  // The product's start-up delay.
-  static constexpr double kStartupDelaySeconds = 4.0;
   // The start-up delay's length; tests and the harness that only wait it out shorten it.
-  void setStartupDelay(double seconds) { m_startupDelay = seconds; }
-  double startupDelay() const { return m_startupDelay; }
+  void setStartupDelay(double seconds);
+  double startupDelay() const;
   // The start-up delay ended: controls and status refreshed, reading started unless it runs.
   void StartupVORNTimerFire();
   // One tick of reading: a reading of a connected sensor, recorded unless recording is paused.
@@ -350,17 +350,18 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void connectCommands();
   // The plot commands' shared steps: a new plot of the file, put in the table.
   void openPlot(const QUrl& location);
-  // "VORN Plot - n" with the first n from the table's size plus one that is not taken.
-  QString nextPlotIdentifier() const;
-  // The close-plot and export-plot items in the plot window's own menu.
+  // The application's commands in the plot window's menu bar: Plot File…, the close-plot and
+  // export-plot items, Quit, and the Window menu.
   void addPlotMenus(ZRK_XYPlotter& plot);
   // Start-up: observers of the three plot-window notifications.
   void registerPlotObservers();
   // Termination: every open plot closed.
   void closeAllPlots();
-  // Plots removed from the table whose close has not returned yet.
-  std::vector<std::shared_ptr<ZRK_XYPlotter>> m_closingPlots;
-  void assignInterval(qint64& field, qint64 value, const char* key);
+  // The closed plots still waiting for deleteLater go now.
+  void deleteClosingPlots();
+  // Plots removed from the table and left to deleteLater, as their close has not returned yet.
+  std::vector<QPointer<ZRK_XYPlotter>> m_closingPlots;
+  void assignInterval(qint64& field, qint64 value, QLatin1String key);
   // The pause/resume button shows "buttonsPlay" while paused, else "buttonsPause".
   void updatePauseImage();
 
@@ -374,7 +375,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   qint64 m_etHours = 0;
   qint64 m_etMinutes = 0;
   qint64 m_etSeconds = 0;
-  double m_startupDelay = kStartupDelaySeconds;
+  // The reading loop's arithmetic and the start-up delay's length.
+  ReadingSchedule m_schedule;
   std::optional<VORNData> m_lastCompleteReading;
   bool m_terminated = false;
 };

@@ -1,3 +1,4 @@
+#include "app/ObservedKeys.h"
 #include "app/SensorExchange.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
@@ -16,13 +17,13 @@ void VORNAppDelegate::VORNDeviceInit() {
   connect(
       localVorn, &VORNDevice::valueChanged, this,
       [this](const QString& key, const QVariant& oldValue) {
-        observeValueForKeyPath(QStringLiteral("localVorn.") + key, oldValue);
+        observeValueForKeyPath(ObservedKeys::keyPath(ObservedKeys::kLocalVorn, key), oldValue);
       },
       Qt::DirectConnection);
   connect(
       this, &VORNAppDelegate::valueChanged, this,
       [this](const QString& key, const QVariant& oldValue) {
-        observeValueForKeyPath(QStringLiteral("self.") + key, oldValue);
+        observeValueForKeyPath(ObservedKeys::keyPath(ObservedKeys::kSelf, key), oldValue);
       },
       Qt::DirectConnection);
 }

@@ -2,28 +2,19 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
+#include "app/PlotTable.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "platform/loop/Panels.h"
 #include "platform/notify/NotificationCenter.h"
-#include "platform/text/Format.h"
 #include "platform/text/Localization.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/VORNTempPlotter.h"
-
-namespace {
-
-QString filled(const QString& key, const QString& name) {
-  const QString format = Localization::tr(key);
-  return Format::format(format, {name}).value_or(format);
-}
-
-}  // namespace
+#include "ui_MainWindow.h"
 
 void VORNAppDelegate::PlotCurrentFile(QObject*) {
   if (!localVorn || !localVorn->recording()) return;
@@ -31,61 +22,65 @@ void VORNAppDelegate::PlotCurrentFile(QObject*) {
 }
 
 void VORNAppDelegate::PlotPreviousFile(QObject*) {
-  const std::optional<QString> chosen = Panels::main().runOpenPanel({}, window);
+  // Over the window it was chosen from: the main window may be closed or hidden.
+  QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : window;
+  const std::optional<QString> chosen = Panels::main().runOpenPanel({}, over);
   if (!chosen) return;
   openPlot(QUrl::fromLocalFile(*chosen));
 }
 
 void VORNAppDelegate::openPlot(const QUrl& location) {
-  const QString identifier = nextPlotIdentifier();
-  std::shared_ptr<ZRK_XYPlotter> plot = VORNTempPlotter::initWithDataFile(location, identifier);
-  plots[identifier] = plot;
-  addPlotMenus(*plot);
-  adjustWindowMenus(plot->window());
-}
-
-QString VORNAppDelegate::nextPlotIdentifier() const {
-  auto identifier = [](qulonglong n) { return QStringLiteral("VORN Plot - %1").arg(n); };
-  qulonglong n = qulonglong(plots.size()) + 1;
-  while (plots.contains(identifier(n))) ++n;
-  return identifier(n);
+  const QString identifier = PlotTable::nextIdentifier(plots);
+  ZRK_XYPlotter& plot =
+      *(plots[identifier] = VORNTempPlotter::initWithDataFile(location, identifier));
+  addPlotMenus(plot);
+  adjustWindowMenus(plot.window());
 }
 
 void VORNAppDelegate::addPlotMenus(ZRK_XYPlotter& plot) {
-  // Each window carries its own menu bar here: the plot window shows the two items that follow the
-  // key plot, and their shortcuts work while it is key.
+  // Each window carries its own menu bar here, so the plot window's holds the application's
+  // commands a user reaches from any window (the main window may be closed); the actions are the
+  // main window's own, so their enabling and titles are the same and their shortcuts work while
+  // the plot window is key.
   QWidget* plotWindow = plot.window();
   if (!plotWindow) return;
-  if (auto* menu = plotWindow->findChild<QMenu*>(QStringLiteral("plotFileMenu"))) {
-    menu->addSeparator();
-    menu->addAction(exportPlotMenu);
-    menu->addAction(closePlotMenu);
-  } else {
-    plotWindow->addAction(exportPlotMenu);
-    plotWindow->addAction(closePlotMenu);
+  auto* file = plotWindow->findChild<QMenu*>(QStringLiteral("plotFileMenu"));
+  auto* windows = plotWindow->findChild<QMenu*>(QStringLiteral("plotWindowMenu"));
+  if (!file || !windows) {
+    plotWindow->addActions({plotPreviousFile_menu, exportPlotMenu, closePlotMenu,
+                            m_mainUi->quit_menu, m_mainUi->main_menu, mini_menu});
+    return;
   }
+  QAction* first = file->actions().value(0);
+  file->insertAction(first, plotPreviousFile_menu);
+  file->insertSeparator(first);
+  file->addSeparator();
+  file->addAction(exportPlotMenu);
+  file->addAction(closePlotMenu);
+  file->addSeparator();
+  file->addAction(m_mainUi->quit_menu);
+  windows->addAction(m_mainUi->main_menu);
+  windows->addAction(mini_menu);
 }
 
 void VORNAppDelegate::adjustWindowMenus(QWidget* w) {
-  const bool isPlot = windowIsPlot(w);
+  const PlotTable::MenuItems items =
+      PlotTable::menuItems(windowIsPlot(w) ? std::optional(windowName(w)) : std::nullopt);
   if (closePlotMenu) {
-    closePlotMenu->setText(isPlot ? filled("close_str2", windowName(w))
-                                  : Localization::tr("close_str"));
-    closePlotMenu->setEnabled(isPlot);
+    closePlotMenu->setText(items.closeTitle);
+    closePlotMenu->setEnabled(items.enabled);
   }
   if (exportPlotMenu) {
-    exportPlotMenu->setText(isPlot ? filled("export_str2", windowName(w))
-                                   : Localization::tr("export_str"));
-    exportPlotMenu->setEnabled(isPlot);
+    exportPlotMenu->setText(items.exportTitle);
+    exportPlotMenu->setEnabled(items.enabled);
   }
 }
 
 bool VORNAppDelegate::windowIsPlot(QWidget* w) const { return w && plotFromWindow(w); }
 
 ZRK_XYPlotter* VORNAppDelegate::plotFromWindow(QWidget* w) const {
-  for (const auto& [identifier, plot] : plots)
-    if (plot && plot->window() == w) return plot.get();
-  return nullptr;
+  return PlotTable::plotWithWindow(plots, w,
+                                   [](ZRK_XYPlotter& plot) -> QWidget* { return plot.window(); });
 }
 
 QString VORNAppDelegate::windowName(QWidget* w) const { return w ? w->windowTitle() : QString(); }
@@ -101,11 +96,13 @@ void VORNAppDelegate::plotWindowResignedKey(const Notification& notification) {
 void VORNAppDelegate::plotWasClosed(const Notification& notification) {
   const auto entry = plots.find(notification.object.toString());
   if (entry == plots.end()) return;
-  // The closing window still resigns key and its close returns after this: the controller stays
-  // alive until the event loop comes back.
-  m_closingPlots.push_back(std::move(entry->second));
+  // The closing window still resigns key and its close returns after this: the controller goes
+  // once the event loop comes back.
+  ZRK_XYPlotter* plot = entry->second.release();
   plots.erase(entry);
-  if (m_closingPlots.size() == 1) QTimer::singleShot(0, this, [this] { m_closingPlots.clear(); });
+  plot->deleteLater();
+  std::erase_if(m_closingPlots, [](const QPointer<ZRK_XYPlotter>& p) { return p.isNull(); });
+  m_closingPlots.emplace_back(plot);
 }
 
 void VORNAppDelegate::windowDidBecomeKey(QWidget* w) { adjustWindowMenus(w); }
@@ -136,19 +133,18 @@ void VORNAppDelegate::CloseWindow(QObject*) {
 bool VORNAppDelegate::ClosePlot(const QString& identifier) {
   const auto entry = plots.find(identifier);
   if (entry == plots.end()) return false;
-  // Held here as well, since the close removes the entry while closePlot still runs.
-  const std::shared_ptr<ZRK_XYPlotter> plot = entry->second;
-  plot->closePlot();
+  // The close removes the entry while closePlot still runs; the plot itself goes later.
+  entry->second->closePlot();
   return true;
 }
 
 void VORNAppDelegate::registerPlotObservers() {
   NotificationCenter& center = NotificationCenter::defaultCenter();
-  center.addObserver(this, QStringLiteral("plotWindowMadeKey"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowMadeKey,
                      [this](const Notification& n) { plotWindowMadeKey(n); });
-  center.addObserver(this, QStringLiteral("plotWindowResignedKey"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowResignedKey,
                      [this](const Notification& n) { plotWindowResignedKey(n); });
-  center.addObserver(this, QStringLiteral("plotWindowClosed"),
+  center.addObserver(this, ZRK_XYPlotter::kPlotWindowClosed,
                      [this](const Notification& n) { plotWasClosed(n); });
 }
 
@@ -157,5 +153,11 @@ void VORNAppDelegate::closeAllPlots() {
   for (const auto& [identifier, plot] : plots) identifiers << identifier;
   for (const QString& identifier : identifiers) ClosePlot(identifier);
   // Every close has returned; nothing is left to wait for.
+  deleteClosingPlots();
+}
+
+void VORNAppDelegate::deleteClosingPlots() {
+  // A plot deleted before its deferred deletion comes takes that deletion with it.
+  for (const QPointer<ZRK_XYPlotter>& plot : m_closingPlots) delete plot.data();
   m_closingPlots.clear();
 }

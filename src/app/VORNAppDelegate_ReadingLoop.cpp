@@ -1,46 +1,20 @@
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
-#include <limits>
 
+#include "app/ObservedKeys.h"
+#include "app/ReadingSchedule.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "ext/Alerts.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/text/Format.h"
 #include "platform/text/Localization.h"
 
-namespace {
-
-// A whole-number product in 64 bits, as the interval arithmetic is defined; one too large for 64
-// bits is taken in double instead of overflowing.
-double product(qint64 value, qint64 factor) {
-  qint64 result = 0;
-  return __builtin_mul_overflow(value, factor, &result) ? double(value) * double(factor)
-                                                        : double(result);
-}
-
-// round() of a double into a 64-bit integer, saturated where the double does not fit.
-qint64 roundToInt64(double value) {
-  if (std::isnan(value)) return 0;
-  const double rounded = std::round(value);
-  if (rounded >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
-  if (rounded <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
-  return qint64(rounded);
-}
-
-QString appendFormat(const QString& key, qint64 value) {
-  return Format::format(Localization::tr(key), {QVariant::fromValue<qint64>(value)})
-      .value_or(QString::number(value));
-}
-
-}  // namespace
-
 double VORNAppDelegate::intervalSeconds(qint64 h, qint64 m, qint64 s) {
-  // The sums are taken in double.
-  return product(h, 3600) + (product(m, 60) + double(s));
+  return ReadingSchedule::intervalSeconds(h, m, s);
 }
 
 bool VORNAppDelegate::VORNTimerStarted() const { return VORNTimer != nullptr; }
@@ -82,7 +56,8 @@ void VORNAppDelegate::ResumeVORNTimer(bool ran) {
 }
 
 void VORNAppDelegate::RestartVORNTimer() {
-  if (PauseVORNTimer()) StartupVORNTimer(nullptr);
+  if (ReadingSchedule::afterChange(PauseVORNTimer()) == ReadingSchedule::Next::StartupDelay)
+    StartupVORNTimer(nullptr);
 }
 
 void VORNAppDelegate::StartupVORNTimer(QObject*) {
@@ -90,7 +65,7 @@ void VORNAppDelegate::StartupVORNTimer(QObject*) {
   if (stat_field) stat_field->setText(Localization::tr("vorn_synch"));
   if (m_StartupVORNTimer) m_StartupVORNTimer->invalidate();
   m_StartupVORNTimer =
-      Timer::scheduledTimer(m_startupDelay, false, [this] { StartupVORNTimerFire(); });
+      Timer::scheduledTimer(m_schedule.startupDelay(), false, [this] { StartupVORNTimerFire(); });
 }
 
 void VORNAppDelegate::StartupVORNTimerFire() {
@@ -107,10 +82,15 @@ void VORNAppDelegate::StartupVORNTimerFire() {
 void VORNAppDelegate::VORNTimerFire() {
   if (!localVorn || !localVorn->connected()) return;
   ReadVORN(nullptr);
+  // A reading cut off by the application's end measured nothing: its line would only repeat the
+  // last one.
+  if (RunLoop::main().isTerminating() && localVorn->readData().readerror() != 0) return;
   if (localVorn->recording() && !localVorn->paused()) writeDataToFile();
 }
 
 void VORNAppDelegate::ReadVORN(QObject* sender) {
+  // The ending application starts no exchange; one under way finishes.
+  if (RunLoop::main().isTerminating()) return;
   ReadVORNAsynch();
   if (localVorn->readData().readerror() != 0) {
     ResetVORN(sender);
@@ -124,28 +104,34 @@ void VORNAppDelegate::ReadVORN(QObject* sender) {
 }
 
 void VORNAppDelegate::ResetVORN(QObject* sender) {
+  if (RunLoop::main().isTerminating()) return;
   const bool ran = PauseVORNTimer();
   disableGUI();
   if (stat_field) stat_field->setText(Localization::tr("vorn_resetting"));
   ResetVORNAsynch();
-  if (localVorn->readData().readerror() != 0) {
-    KTStrLib::myShowAlert(Localization::tr("reset_notice"), Localization::tr("reset_msg"),
-                          KTStrLib::kAlertCritical, Localization::tr("ok_str"), std::nullopt,
-                          std::nullopt, 0, 0, 0);
-    const bool connected = localVorn->connected();
-    if (stat_field)
-      stat_field->setText(Localization::tr(connected ? "vorn_connected" : "vorn_disconnected"));
-    resetGUI();
-  } else if (ran) {
-    StartupVORNTimer(sender);
-  } else {
-    resetGUI();
-    if (stat_field) stat_field->setText(Localization::tr("vorn_connected"));
+  switch (ReadingSchedule::afterReset(localVorn->readData().readerror() == 0, ran)) {
+    case ReadingSchedule::AfterReset::Alert: {
+      KTStrLib::myShowAlert(Localization::tr("reset_notice"), Localization::tr("reset_msg"),
+                            KTStrLib::kAlertCritical, Localization::tr("ok_str"), std::nullopt,
+                            std::nullopt, 0, 0, 0);
+      const bool connected = localVorn->connected();
+      if (stat_field)
+        stat_field->setText(Localization::tr(connected ? "vorn_connected" : "vorn_disconnected"));
+      resetGUI();
+      break;
+    }
+    case ReadingSchedule::AfterReset::StartupDelay:
+      StartupVORNTimer(sender);
+      break;
+    case ReadingSchedule::AfterReset::Connected:
+      resetGUI();
+      if (stat_field) stat_field->setText(Localization::tr("vorn_connected"));
+      break;
   }
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(qint64 h, qint64 m, qint64 s) {
-  prefs->setReadInterval(std::max(VORNPrefs::kShortestReadInterval, intervalSeconds(h, m, s)));
+  prefs->setReadInterval(ReadingSchedule::sheetInterval(h, m, s));
 }
 
 void VORNAppDelegate::setReadIntervalFromTime(double seconds, bool checkStarted) {
@@ -154,34 +140,33 @@ void VORNAppDelegate::setReadIntervalFromTime(double seconds, bool checkStarted)
 }
 
 qint64 VORNAppDelegate::ReadIntervalAsTime(qint64& h, qint64& m, qint64& s) const {
-  const qint64 n = roundToInt64(prefs->readInterval());
-  h = n / 3600;
-  m = (n % 3600) / 60;
-  s = n % 60;
-  return n;
+  const ReadingSchedule::Parts parts = ReadingSchedule::split(prefs->readInterval());
+  h = parts.hours;
+  m = parts.minutes;
+  s = parts.seconds;
+  return parts.total;
 }
 
 QString VORNAppDelegate::DisplayStringForInterval() const {
-  const double x = intervalSeconds(m_etHours, m_etMinutes, m_etSeconds);
-  const qint64 n = roundToInt64(std::max(VORNPrefs::kShortestReadInterval, x));
-  QString text;
-  if (n >= 3600) text += appendFormat("pref_hours", n / 3600);
-  const qint64 r = n % 3600;
-  if (r >= 60) text += appendFormat("pref_minutes", r / 60);
-  if (r % 60 > 0) text += appendFormat("pref_seconds", r % 60);
-  return text;
+  return ReadingSchedule::displayText(m_etHours, m_etMinutes, m_etSeconds);
 }
 
-void VORNAppDelegate::setEtHours(qint64 value) { assignInterval(m_etHours, value, "etHours"); }
+void VORNAppDelegate::setStartupDelay(double seconds) { m_schedule.setStartupDelay(seconds); }
+
+double VORNAppDelegate::startupDelay() const { return m_schedule.startupDelay(); }
+
+void VORNAppDelegate::setEtHours(qint64 value) {
+  assignInterval(m_etHours, value, ObservedKeys::kEtHours);
+}
 void VORNAppDelegate::setEtMinutes(qint64 value) {
-  assignInterval(m_etMinutes, value, "etMinutes");
+  assignInterval(m_etMinutes, value, ObservedKeys::kEtMinutes);
 }
 void VORNAppDelegate::setEtSeconds(qint64 value) {
-  assignInterval(m_etSeconds, value, "etSeconds");
+  assignInterval(m_etSeconds, value, ObservedKeys::kEtSeconds);
 }
 
-void VORNAppDelegate::assignInterval(qint64& field, qint64 value, const char* key) {
+void VORNAppDelegate::assignInterval(qint64& field, qint64 value, QLatin1String key) {
   const QVariant old = QVariant::fromValue<qint64>(field);
   field = value;
-  emit valueChanged(QString::fromLatin1(key), old);
+  emit valueChanged(QString(key), old);
 }

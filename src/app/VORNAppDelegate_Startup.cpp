@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/ObservedKeys.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
@@ -15,6 +16,7 @@
 #include "platform/loop/Timer.h"
 #include "platform/text/Localization.h"
 #include "platform/text/StandardFolders.h"
+#include "plot/ZRK_XYPlotter.h"
 
 namespace {
 
@@ -118,7 +120,12 @@ void VORNAppDelegate::applicationWillTerminate() {
 }
 
 void VORNAppDelegate::observeValueForKeyPath(const QString& keyPath, const QVariant&) {
-  if (keyPath == QLatin1String("localVorn.connected")) {
+  using Keys = ObservedKeys;
+  const auto device = [&](QLatin1String key) {
+    return keyPath == Keys::keyPath(Keys::kLocalVorn, key);
+  };
+  const auto own = [&](QLatin1String key) { return keyPath == Keys::keyPath(Keys::kSelf, key); };
+  if (device(Keys::kConnected)) {
     if (localVorn->connected()) {
       if (prefs->startOnConnect()) {
         StartupVORNTimer(nullptr);
@@ -132,15 +139,12 @@ void VORNAppDelegate::observeValueForKeyPath(const QString& keyPath, const QVari
       if (stat_field) stat_field->setText(Localization::tr("vorn_disconnected"));
       prefs->handleAlarm(*localVorn, true);
     }
-  } else if (keyPath == QLatin1String("localVorn.recording") ||
-             keyPath == QLatin1String("localVorn.writeFailed")) {
+  } else if (device(Keys::kRecording) || device(Keys::kWriteFailed)) {
     resetGUI();
-  } else if (keyPath == QLatin1String("localVorn.paused")) {
+  } else if (device(Keys::kPaused)) {
     resetGUI();
     updatePauseImage();
-  } else if (keyPath == QLatin1String("self.etHours") ||
-             keyPath == QLatin1String("self.etMinutes") ||
-             keyPath == QLatin1String("self.etSeconds")) {
+  } else if (own(Keys::kEtHours) || own(Keys::kEtMinutes) || own(Keys::kEtSeconds)) {
     resetGUI();
     if (duration_field) duration_field->setText(DisplayStringForInterval());
   }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/ObservedKeys.h"
+
 namespace {
 
 double rawValue(const uint8_t* report) {
@@ -54,17 +56,17 @@ void VORNDevice::setErrorCheck() {
 void VORNDevice::setConnected(bool value) {
   const bool old = m_connected;
   m_connected = value;
-  emit valueChanged(QStringLiteral("connected"), old);
+  emit valueChanged(QString(ObservedKeys::kConnected), old);
 }
 
 void VORNDevice::setRecording(bool value) {
   const bool old = m_recording;
   m_recording = value;
-  emit valueChanged(QStringLiteral("recording"), old);
+  emit valueChanged(QString(ObservedKeys::kRecording), old);
 }
 
 void VORNDevice::setPaused(bool value) {
   const bool old = m_paused;
   m_paused = value;
-  emit valueChanged(QStringLiteral("paused"), old);
+  emit valueChanged(QString(ObservedKeys::kPaused), old);
 }

@@ -1,3 +1,4 @@
+#include "app/ObservedKeys.h"
 #include "app/RecordingNumberFormat.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
@@ -50,5 +51,5 @@ QString VORNDevice::vornDataString(const VORNPrefs& prefs) const {
 void VORNDevice::setWriteFailed(bool value) {
   const bool old = m_writeFailed;
   m_writeFailed = value;
-  emit valueChanged(QStringLiteral("writeFailed"), old);
+  emit valueChanged(QString(ObservedKeys::kWriteFailed), old);
 }

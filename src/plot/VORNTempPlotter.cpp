@@ -10,9 +10,9 @@
 
 VORNTempPlotter::VORNTempPlotter(QObject* parent) : ZRK_XYPlotter(parent) {}
 
-std::shared_ptr<VORNTempPlotter> VORNTempPlotter::initWithDataFile(const QUrl& file,
+std::unique_ptr<VORNTempPlotter> VORNTempPlotter::initWithDataFile(const QUrl& file,
                                                                    const QString& plotID) {
-  auto plotter = std::make_shared<VORNTempPlotter>();
+  auto plotter = std::make_unique<VORNTempPlotter>();
   // Asking for the window loads the interface file, which prepares the empty point lists that
   // the reading fills.
   plotter->window()->setWindowTitle(plotID);

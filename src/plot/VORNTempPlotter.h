@@ -22,7 +22,7 @@ class VORNTempPlotter : public ZRK_XYPlotter, public ZRKXYPlotDataMethods {
 
   // A plot window of the file titled `plotID`, shown in front as the key window. A file that
   // cannot be plotted gives an empty chart.
-  static std::shared_ptr<VORNTempPlotter> initWithDataFile(const QUrl& file, const QString& plotID);
+  static std::unique_ptr<VORNTempPlotter> initWithDataFile(const QUrl& file, const QString& plotID);
 
   // Reads the file into the plot description, the legend and the points; YES when it can be
   // drawn.

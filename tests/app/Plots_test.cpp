@@ -3,9 +3,12 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QToolBar>
 
 #include "ControllerFixture.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/ZRK_XYPlotter.h"
@@ -90,10 +93,51 @@ TEST_F(Plots, ANewPlotEndsKeyWithTheItemsNamingIt) {
   EXPECT_EQ(controller->exportPlotMenu->text(), QString::fromUtf8("Export “VORN Plot - 1”…"));
   EXPECT_TRUE(closeEnabled());
   EXPECT_TRUE(controller->exportPlotMenu->isEnabled());
-  // The plot window's own menu carries the two items, so they can be chosen while it is key.
-  const QList<QAction*> own = window->findChild<QMenu*>("plotFileMenu")->actions();
-  EXPECT_TRUE(own.contains(controller->closePlotMenu));
-  EXPECT_TRUE(own.contains(controller->exportPlotMenu));
+}
+
+TEST_F(Plots, APlotWindowsMenusCarryTheApplicationsCommandsOnce) {
+  controller->PlotCurrentFile(nullptr);
+  DelegatingWindow* window = plotWindow("VORN Plot - 1");
+  ASSERT_TRUE(becameKey(window));
+  auto action = [&](const char* name) { return controller->window->findChild<QAction*>(name); };
+  // The main window's own actions, so their enabling is the main window's.
+  const QList<QAction*> file = window->findChild<QMenu*>("plotFileMenu")->actions();
+  for (QAction* command : {controller->plotPreviousFile_menu, controller->exportPlotMenu,
+                           controller->closePlotMenu, action("quit_menu")})
+    EXPECT_TRUE(file.contains(command)) << command->objectName().toStdString();
+  const QList<QAction*> windows = window->findChild<QMenu*>("plotWindowMenu")->actions();
+  EXPECT_EQ(windows, QList<QAction*>({action("main_menu"), controller->mini_menu}));
+  // One export entry, the titled one; the toolbar keeps its own.
+  auto* ownExport = window->findChild<QAction*>("exportToPNG_action");
+  EXPECT_FALSE(file.contains(ownExport));
+  EXPECT_TRUE(window->findChild<QToolBar*>("plotToolBar")->actions().contains(ownExport));
+}
+
+TEST_F(Plots, AClosedMainWindowComesBackFromAPlotWindow) {
+  controller->window->show();
+  controller->PlotCurrentFile(nullptr);
+  DelegatingWindow* window = plotWindow("VORN Plot - 1");
+  ASSERT_TRUE(becameKey(window));
+  controller->window->close();
+  ASSERT_FALSE(controller->window->isVisible());
+  window->findChild<QMenu*>("plotWindowMenu")->actions().first()->trigger();
+  EXPECT_TRUE(controller->window->isVisible());
+}
+
+TEST_F(Plots, PlotFileAndQuitShortcutsWorkInAPlotWindow) {
+  controller->PlotCurrentFile(nullptr);
+  DelegatingWindow* window = plotWindow("VORN Plot - 1");
+  ASSERT_TRUE(becameKey(window));
+  openPath = QStringLiteral(VORN_TEST_DATA "/plot/defaults.xls");
+  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(identifiers(), QStringList({"VORN Plot - 1", "VORN Plot - 2"}));
+
+  ASSERT_TRUE(becameKey(plotWindow("VORN Plot - 2")));
+  QSignalSpy quit(controller->window->findChild<QAction*>("quit_menu"), &QAction::triggered);
+  QTest::keyClick(plotWindow("VORN Plot - 2"), Qt::Key_Q, Qt::ControlModifier);
+  // No application loop runs here, so the quit ends nothing but the loop's timers.
+  RunLoop::main().endTermination();
+  EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(Plots, KeyMovesBetweenPlotsAndToTheMainWindow) {

@@ -1,9 +1,14 @@
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QSet>
 #include <QTimer>
 
+#include <csignal>
 #include <limits>
 
 #include "ControllerFixture.h"
+#include "platform/loop/TerminationSignals.h"
 #include "platform/loop/Timer.h"
 
 namespace {
@@ -304,6 +309,49 @@ struct IntervalCase {
   double interval;
   QString text;
 };
+
+TEST_F(ReadingLoop, TerminationWithAPanelHeldPastTheIntervalStartsNoExchange) {
+  // Readings a second apart, so that every line has a time stamp of its own.
+  launchConnected([](VORNPrefs& p) { p.setReadInterval(1.0); });
+  const QString path = startRecordingFile();
+  controller->StartVORNTimer(nullptr);
+  ASSERT_TRUE(waitFor([&] { return fileLines(path).size() >= 3; }));
+
+  // The real panel, which nobody answers; the session ends while it is up, long past the
+  // interval, and the application quits as it does in production.
+  Panels::main().setResponder({});
+  TerminationSignals::block();
+  TerminationSignals termination([] { QCoreApplication::quit(); });
+  int requestsAtSignal = -1;
+  QStringList linesAtSignal;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) || requestsAtSignal >= 0)
+      return;
+    QTimer::singleShot(1500, [&] {
+      requestsAtSignal = int(sensor->sentReports().size());
+      linesAtSignal = fileLines(path);
+      ::raise(SIGTERM);
+    });
+    requestsAtSignal = 0;
+  });
+  poll.start(20);
+  bool panelCancelled = false;
+  QTimer::singleShot(0, [&] { panelCancelled = !Panels::main().runSavePanel({}); });
+  // Ends the test instead of hanging it when the quit never comes.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(20000);
+  ASSERT_EQ(QApplication::exec(), 0);
+
+  EXPECT_TRUE(panelCancelled);
+  EXPECT_EQ(int(sensor->sentReports().size()), requestsAtSignal)
+      << "the held reading or a reset ran into the quit";
+  const QStringList lines = fileLines(path);
+  EXPECT_EQ(lines.join('\n').toStdString(), linesAtSignal.join('\n').toStdString());
+  EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size()) << "a doubled line";
+}
 
 TEST_F(ReadingLoop, IntervalFromTheSheetsPartsAndItsText) {
   storePrefs([](VORNPrefs&) {});

@@ -70,7 +70,14 @@ void RunLoop::refuseStaleCommands() {
   for (const auto& refuse : refusals) refuse();
 }
 
+void RunLoop::beginTermination() {
+  watchQuit();
+  m_terminating = true;
+}
+
 void RunLoop::clearHeld() {
+  // The loop has ended; a later run of it (a test's) starts afresh.
+  m_terminating = false;
   // Taken out first: a refusal or a destructor may deliver again.
   auto device = std::move(m_device);
   auto commands = std::move(m_command);
@@ -101,7 +108,12 @@ void RunLoop::runDefaultMode(double seconds) {
     stop.start(int(std::clamp<long long>(left.count(), 1, 86400000)));
     // Clicks and keys wait for the top level, as the platform's default mode leaves them queued:
     // a command from the window must not start or stop reading in the middle of an exchange.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Once the application has quit, every nested loop returns at once (-1): the slice would only
+    // spin through its length.
+    if (loop.exec(QEventLoop::ExcludeUserInputEvents) < 0) {
+      beginTermination();
+      break;
+    }
   }
   endBusy();
 }

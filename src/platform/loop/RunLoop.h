@@ -39,11 +39,19 @@ class RunLoop : public QObject {
   void setCommandLifetime(std::chrono::milliseconds lifetime) { m_commandLifetime = lifetime; }
 
   // Runs the default mode for the full `seconds`, even when an event arrives early. User input
-  // waits for the top level meanwhile.
+  // waits for the top level meanwhile. Once the application's loop has quit, a slice ends at once
+  // (nothing could arrive in it) and the loop is terminating.
   void runDefaultMode(double seconds);
 
   // A ModalSession is open.
   bool isModal() const { return m_modalDepth > 0; }
+
+  // The application is ending (a termination signal, Quit): from now on no timer fires, a held one
+  // neither; a callback already running finishes, its slices included. It ends when the
+  // application's loop has returned (aboutToQuit) or with endTermination().
+  void beginTermination();
+  void endTermination() { m_terminating = false; }
+  bool isTerminating() const { return m_terminating; }
 
   // No slice, timer callback or source event is running: Command events may run.
   bool isTopLevel() const { return m_busyDepth == 0; }
@@ -88,6 +96,7 @@ class RunLoop : public QObject {
   int m_busyDepth = 0;
   bool m_drainPosted = false;
   bool m_quitWatched = false;
+  bool m_terminating = false;
   std::chrono::milliseconds m_commandLifetime = kDefaultCommandLifetime;
   std::deque<std::function<void()>> m_device;
   std::deque<HeldCommand> m_command;

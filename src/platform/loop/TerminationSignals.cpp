@@ -43,6 +43,7 @@ TerminationSignals::TerminationSignals(std::function<void()> quit, QObject* pare
 }
 
 TerminationSignals::~TerminationSignals() {
+  if (m_terminationBegun) RunLoop::main().endTermination();
   m_notifier.reset();
   if (m_fd >= 0) ::close(m_fd);
 }
@@ -51,6 +52,10 @@ void TerminationSignals::handle() {
   signalfd_siginfo info;
   while (::read(m_fd, &info, sizeof info) == ssize_t(sizeof info)) {
   }
+  // A timer held behind a panel would fire as the panel is cancelled and start a reading that the
+  // quit then cuts off.
+  m_terminationBegun = true;
+  RunLoop::main().beginTermination();
   // After a quit every nested loop returns at once, so a reading caught in its wait would spin
   // through it without the sensor's answers and reset the sensor: the quit waits for the top
   // level of the loop, which it reaches once every alert and panel has been answered as cancelled

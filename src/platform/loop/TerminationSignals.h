@@ -8,8 +8,9 @@
 class QSocketNotifier;
 
 // Ends the application on the termination signals as its Quit command does: a logout or `kill`
-// (TERM), Ctrl+C (INT), a closed terminal (HUP). Every open alert and panel, nested ones too, is
-// answered as cancelled, then `quit` runs at the top level of the run loop.
+// (TERM), Ctrl+C (INT), a closed terminal (HUP). The run loop is terminating from the signal on (no
+// timer fires), every open alert and panel, nested ones too, is answered as cancelled, then `quit`
+// runs at the top level of the run loop.
 class TerminationSignals : public QObject {
   Q_OBJECT
 
@@ -32,4 +33,5 @@ class TerminationSignals : public QObject {
   int m_fd = -1;
   std::unique_ptr<QSocketNotifier> m_notifier;
   bool m_quitPending = false;
+  bool m_terminationBegun = false;
 };

@@ -39,7 +39,7 @@ Timer::Timer(double intervalSeconds, bool repeats, std::function<void()> callbac
   m_qtimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(m_qtimer, &QTimer::timeout, m_qtimer, [this] { due(); });
   QObject::connect(&RunLoop::main(), &RunLoop::modalEnded, m_qtimer, [this] {
-    if (m_held) {
+    if (m_held && !RunLoop::main().isTerminating()) {
       m_held = false;
       m_qtimer->start(0);
     }
@@ -88,6 +88,9 @@ void Timer::due() {
     m_held = true;
     return;
   }
+  // Its callback would start work the ending application cannot finish (a reading whose answers
+  // no longer arrive).
+  if (RunLoop::main().isTerminating()) return;
   if (m_running) return;  // re-armed when the callback returns
   const double start = now();
   if (m_repeats) {

@@ -8,7 +8,8 @@ class QTimer;
 // A default-mode timer on the main run loop. A repeating timer fires at its creation time plus
 // whole multiples of its interval; a firing that falls due while the loop is busy (its own callback
 // included) or modal happens once, late, and missed firings are dropped. It never re-enters its own
-// callback. Destroying or invalidating it from inside its own callback is safe.
+// callback. Destroying or invalidating it from inside its own callback is safe. Once the run loop
+// is terminating it fires no more, a firing held by a modal session included.
 class Timer {
  public:
   // A timer that first fires `intervalSeconds` from now.

@@ -74,6 +74,38 @@ TEST(RunLoopTimer, DueDuringModalSessionFiresOnceAfterItCloses) {
   every->invalidate();
 }
 
+TEST(RunLoopTimer, NoTimerFiresOnceTheApplicationIsEnding) {
+  int fired = 0;
+  {
+    auto held = Timer::scheduledTimer(0.02, false, [&] { ++fired; });
+    auto repeating = Timer::scheduledTimer(0.05, true, [&] { ++fired; });
+    {
+      ModalSession session;
+      spinTopLevel(0.1);
+      // The session ends in a quit: the panel is cancelled after the end began.
+      RunLoop::main().beginTermination();
+    }
+    spinTopLevel(0.2);
+    EXPECT_EQ(fired, 0) << "a firing held by the panel came after the end began";
+    RunLoop::main().endTermination();
+  }
+
+  // A callback that runs when the end begins finishes, its slices at their full length.
+  double sliceLength = 0;
+  auto running = Timer::scheduledTimer(0.01, false, [&] {
+    RunLoop::main().beginTermination();
+    const auto start = Clock::now();
+    RunLoop::main().runDefaultMode(0.05);
+    sliceLength = secondsSince(start);
+  });
+  auto later = Timer::scheduledTimer(0.02, false, [&] { ++fired; });
+  ASSERT_TRUE(spinUntil([&] { return sliceLength > 0; }));
+  spinTopLevel(0.1);
+  EXPECT_GE(sliceLength, 0.05 - kSlack);
+  EXPECT_EQ(fired, 0);
+  RunLoop::main().endTermination();
+}
+
 TEST(RunLoopTimer, RepeatingTimerKeepsScheduleAndNeverReentersDuringNestedSlices) {
   const auto created = Clock::now();
   std::vector<double> starts;
