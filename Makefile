@@ -4,7 +4,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-WERROR := $(if $(CI),ON,OFF)
+# Warnings are errors when WERROR=ON (.ci/run sets it).
+WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
 .PHONY: all bootstrap configure build run test test-asan configure-asan fuzz format clean
@@ -14,7 +15,7 @@ all: build
 bootstrap:
 	@bash scripts/bootstrap
 
-# Configured every time (quick once done), so a change of CI reaches the warning setting.
+# Configured every time (quick once done), so a change of WERROR reaches the build.
 configure: bootstrap
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WERROR=$(WERROR) > /dev/null
 

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/VORNAppDelegate.h"
+#include "app/IntervalParts.h"
 #include "app/VORNPrefs.h"
 #include "ui_PrefsSheet.h"
 
@@ -122,11 +122,11 @@ PrefsSheet::PrefsSheet(QWidget* parent)
 
 PrefsSheet::~PrefsSheet() = default;
 
-void PrefsSheet::bind(VORNPrefs& copy, VORNAppDelegate& controller) {
+void PrefsSheet::bind(VORNPrefs& copy, IntervalParts& interval) {
   m_copy = &copy;
-  m_controller = &controller;
+  m_interval = &interval;
   connect(&copy, &VORNPrefs::valueChanged, this, [this](const QString& key) { refresh(key); });
-  connect(&controller, &VORNAppDelegate::valueChanged, this,
+  connect(&interval, &IntervalParts::partChanged, this,
           [this](const QString& key) { refreshInterval(key); });
 
   for (const auto& [key, control] : kSwitches) {
@@ -185,13 +185,10 @@ void PrefsSheet::refresh(const QString& key) {
 }
 
 void PrefsSheet::refreshInterval(const QString& key) {
-  if (!m_controller) return;
+  if (!m_interval) return;
   for (const auto& [property, control] : kIntervalFields) {
-    if (key != QLatin1String(property)) continue;
-    const qint64 value = key == u"etHours"     ? m_controller->etHours()
-                         : key == u"etMinutes" ? m_controller->etMinutes()
-                                               : m_controller->etSeconds();
-    ((*m_ui).*control)->setText(QString::number(value));
+    if (key == QLatin1String(property))
+      ((*m_ui).*control)->setText(QString::number(m_interval->part(key)));
   }
 }
 
@@ -214,10 +211,10 @@ void PrefsSheet::commit(QLineEdit* field) {
   const QString typed = field->text();
   const QString text = typed.trimmed();
   if (key.startsWith(u"et")) {
-    if (!m_controller) return;
+    if (!m_interval) return;
     clearRefusal(field);
     if (text.isEmpty()) {
-      m_controller->setNilValueForKey(key);
+      m_interval->clearPart(key);
       return;
     }
     // Whole numbers only, short enough that no sum of the parts can overflow.
@@ -228,10 +225,7 @@ void PrefsSheet::commit(QLineEdit* field) {
                         .arg(typed, field->text()));
       return;
     }
-    const qint64 value = text.toLongLong();
-    if (key == u"etHours") m_controller->setEtHours(value);
-    if (key == u"etMinutes") m_controller->setEtMinutes(value);
-    if (key == u"etSeconds") m_controller->setEtSeconds(value);
+    m_interval->setPart(key, text.toLongLong());
     return;
   }
   if (!m_copy) return;

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+class IntervalParts;
 class QLineEdit;
-class VORNAppDelegate;
 class VORNPrefs;
 namespace Ui {
 class PrefsSheet;
@@ -26,8 +26,8 @@ class PrefsSheet : public QDialog {
   Ui::PrefsSheet& ui() { return *m_ui; }
 
   // Binds the switches, unit and spacing radios and limit fields to the working copy's
-  // properties, and the interval fields to the controller's etHours, etMinutes and etSeconds.
-  void bind(VORNPrefs& copy, VORNAppDelegate& controller);
+  // properties, and the interval fields to the interval's parts.
+  void bind(VORNPrefs& copy, IntervalParts& interval);
   // Shows every bound property again, dropping edits that did not end.
   void refreshAll();
   // Ends editing: a pending edit of a bound text field reaches its property. Answers false when a
@@ -47,14 +47,14 @@ class PrefsSheet : public QDialog {
   void refreshInterval(const QString& key);
   // Writes a bound text field's edit to its property. A text that is not a number as a whole is
   // refused: the field shows the value it keeps and says why. An emptied limit keeps its value, an
-  // emptied interval field takes the controller's nil answer.
+  // emptied interval field takes the value its part's holder gives it.
   void commit(QLineEdit* field);
   void refuse(QLineEdit* field, const QString& reason);
   void clearRefusal(QLineEdit* field);
 
   std::unique_ptr<Ui::PrefsSheet> m_ui;
   QPointer<VORNPrefs> m_copy;
-  QPointer<VORNAppDelegate> m_controller;
+  QPointer<IntervalParts> m_interval;
   // A field refused a text, and no commit has stopped to show it yet.
   bool m_refusalUnseen = false;
 };

@@ -6,32 +6,27 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "app/ReadingDisplay.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNData.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "app/WindowPlace.h"
-#include "ext/Dates.h"
 #include "platform/text/Localization.h"
 #include "platform/text/Resources.h"
 
 namespace {
 
-// The named colours of the display.
-const QColor kRed = QColor(Qt::red);
-const QColor kGreen = QColor(Qt::green);
-const QColor kYellow = QColor(Qt::yellow);
-// The desktop's dark grey (one third white); Qt's own darkGray is too light behind green.
-const QColor kDarkGray = QColor(0x55, 0x55, 0x55);
+// The mini window's dress.
 const QColor kBlack = QColor(Qt::black);
 const QColor kLightGray = QColor(0xaa, 0xaa, 0xaa);
 
 // Text fields are line edits or labels; each paints its text and background with other roles.
-void setTextColor(QWidget* field, const QColor& color) {
-  if (!field) return;
+void setTextColor(QWidget* field, const std::optional<QColor>& color) {
+  if (!field || !color) return;
   QPalette palette = field->palette();
-  palette.setColor(QPalette::Text, color);
-  palette.setColor(QPalette::WindowText, color);
+  palette.setColor(QPalette::Text, *color);
+  palette.setColor(QPalette::WindowText, *color);
   field->setPalette(palette);
 }
 
@@ -69,9 +64,6 @@ void keepPlace(const QWidget* window, std::optional<QPoint>& place) {
 void restorePlace(QWidget* window, const std::optional<QPoint>& place) {
   if (window && !window->isVisible() && place) WindowPlace::moveFrame(*window, *place);
 }
-
-QString fixed4(double value) { return QString::asprintf("%1.4f", value); }
-QString fixed1(double value) { return QString::asprintf("%1.1f", value); }
 
 }  // namespace
 
@@ -174,59 +166,40 @@ void VORNAppDelegate::disableGUI() {
 }
 
 void VORNAppDelegate::displayValues(const VORNData& reading) {
-  const bool running = VORNTimerStarted();
-  const QColor outOfRange = kRed;
-  const QColor normal = running ? kGreen : kRed;
-  const QColor background = running ? kDarkGray : kYellow;
+  const ReadingDisplay::Texts texts = ReadingDisplay::texts(reading, prefs);
+  setText(tempc_field, texts.tempc);
+  setText(tempf_field, texts.tempf);
+  setText(rh_field, texts.rh);
+  setText(dpc_field, texts.dpc);
+  setText(dpf_field, texts.dpf);
+  if (texts.date) setText(date_field, *texts.date);
+  setText(temp_field, texts.temp);
+  setText(temp_field_s, texts.temp_s);
+  setText(dpt_field, texts.dpt);
+  setText(dpt_field_s, texts.dpt_s);
+  setText(rhm_field, texts.rhm);
 
-  setText(tempc_field, fixed4(reading.currTempC()));
-  setText(tempf_field, fixed4(reading.currTempF()));
-  setText(rh_field, fixed4(reading.currRH()));
-  setText(dpc_field, fixed4(reading.currDPC()));
-  setText(dpf_field, fixed4(reading.currDPF()));
-  if (prefs)
-    setText(date_field,
-            KTStrLib::dateAsStringWithFormat(reading.currDate(), prefs->displayDateFMT()));
-
-  const bool celsius = !prefs || prefs->displayC();
-  setText(temp_field, fixed1(celsius ? reading.currTempC() : reading.currTempF()));
-  setText(temp_field_s, Localization::tr(celsius ? "mini_label_TC" : "mini_label_TF"));
-  setText(dpt_field, fixed1(celsius ? reading.currDPC() : reading.currDPF()));
-  setText(dpt_field_s, Localization::tr(celsius ? "mini_label_DC" : "mini_label_DF"));
-  setText(rhm_field, fixed1(reading.currRH()));
-
-  ColorDisplayFields(normal, background, outOfRange, reading);
+  const ReadingDisplay::Palette palette = ReadingDisplay::palette(VORNTimerStarted());
+  ColorDisplayFields(palette.normal, palette.background, palette.outOfRange, reading);
 }
 
 void VORNAppDelegate::ColorDisplayFields(const QColor& normal, const QColor& background,
                                          const QColor& outOfRange, const VORNData& reading) {
-  if (VORNTimerStarted() && prefs && prefs->ALRM_active()) {
-    const bool celsius = prefs->displayC();
-    const bool tempOK = celsius ? prefs->tempCInRange(reading) : prefs->tempFInRange(reading);
-    const bool dewOK = celsius ? prefs->dptCInRange(reading) : prefs->dptFInRange(reading);
-    const bool rhOK = prefs->rhInRange(reading);
-    const QColor tempColor = tempOK ? normal : outOfRange;
-    const QColor dewColor = dewOK ? normal : outOfRange;
-    setTextColor(celsius ? tempc_field : tempf_field, tempColor);
-    setTextColor(celsius ? tempf_field : tempc_field, normal);
-    setTextColor(temp_field, tempColor);
-    setTextColor(celsius ? dpc_field : dpf_field, dewColor);
-    setTextColor(celsius ? dpf_field : dpc_field, normal);
-    setTextColor(dpt_field, dewColor);
-    setTextColor(rh_field, rhOK ? normal : outOfRange);
-    setTextColor(rhm_field, rhOK ? normal : outOfRange);
-  } else {
-    for (QWidget* field : {static_cast<QWidget*>(tempc_field), static_cast<QWidget*>(tempf_field),
-                           static_cast<QWidget*>(rh_field), static_cast<QWidget*>(dpc_field),
-                           static_cast<QWidget*>(dpf_field), static_cast<QWidget*>(date_field),
-                           static_cast<QWidget*>(temp_field), static_cast<QWidget*>(dpt_field),
-                           static_cast<QWidget*>(rhm_field)})
-      setTextColor(field, normal);
-  }
+  const ReadingDisplay::Colours colours =
+      ReadingDisplay::colours({normal, background, outOfRange}, reading, prefs, VORNTimerStarted());
+  setTextColor(tempc_field, colours.tempc);
+  setTextColor(tempf_field, colours.tempf);
+  setTextColor(rh_field, colours.rh);
+  setTextColor(dpc_field, colours.dpc);
+  setTextColor(dpf_field, colours.dpf);
+  setTextColor(date_field, colours.date);
+  setTextColor(temp_field, colours.temp);
+  setTextColor(dpt_field, colours.dpt);
+  setTextColor(rhm_field, colours.rhm);
   for (QWidget* field : {static_cast<QWidget*>(tempc_field), static_cast<QWidget*>(tempf_field),
                          static_cast<QWidget*>(rh_field), static_cast<QWidget*>(dpc_field),
                          static_cast<QWidget*>(dpf_field), static_cast<QWidget*>(date_field)})
-    setBackgroundColor(field, background);
+    setBackgroundColor(field, colours.background);
 }
 
 bool VORNAppDelegate::badgeFilePath(const QString& name, const std::optional<QString>& folderName,

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "app/IntervalParts.h"
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
@@ -29,6 +30,31 @@ constexpr qint64 kOKTag = 1;
 constexpr qint64 kContinueTag = -1002;
 
 qint64 tagOf(const QObject* sender) { return sender ? sender->property("tag").toLongLong() : 0; }
+
+// The controller's etHours, etMinutes and etSeconds as the sheet sees them; a child of the sheet.
+class ControllerIntervalParts : public IntervalParts {
+ public:
+  ControllerIntervalParts(VORNAppDelegate& controller, QObject* parent)
+      : IntervalParts(parent), m_controller(controller) {
+    connect(&controller, &VORNAppDelegate::valueChanged, this,
+            [this](const QString& key) { emit partChanged(key); });
+  }
+
+  qint64 part(const QString& key) const override {
+    if (key == u"etHours") return m_controller.etHours();
+    if (key == u"etMinutes") return m_controller.etMinutes();
+    return m_controller.etSeconds();
+  }
+  void setPart(const QString& key, qint64 value) override {
+    if (key == u"etHours") m_controller.setEtHours(value);
+    if (key == u"etMinutes") m_controller.setEtMinutes(value);
+    if (key == u"etSeconds") m_controller.setEtSeconds(value);
+  }
+  void clearPart(const QString& key) override { m_controller.setNilValueForKey(key); }
+
+ private:
+  VORNAppDelegate& m_controller;
+};
 
 }  // namespace
 
@@ -60,7 +86,7 @@ void VORNAppDelegate::loadPrefsSheet() {
   prefs_file_rsep3 = ui.prefs_file_rsep3;
 
   // The bindings first: a unit radio's action runs after its binding has set displayC.
-  m_prefsSheet->bind(*prefsCpy, *this);
+  m_prefsSheet->bind(*prefsCpy, *new ControllerIntervalParts(*this, m_prefsSheet));
 
   for (QRadioButton* radio : {prefs_file_rsep1, prefs_file_rsep2, prefs_file_rsep3}) {
     connect(radio, &QRadioButton::clicked, this, [this, radio] { ClickRecordSep(radio); });

@@ -18,9 +18,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "ControllerFixture.h"
+#include "app/IntervalParts.h"
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
@@ -223,6 +225,48 @@ TEST_F(PrefsSheetTest, ASecondOpeningOnlyRaisesTheSheet) {
   ok();
   EXPECT_EQ(controller->prefs->VORNName(), "Cellar");
   EXPECT_TRUE(QTest::qWaitFor([this] { return controller->VORNTimerStarted(); }, 8000));
+}
+
+// The interval's holder as the sheet alone sees it: the parts and what was asked of them.
+class RecordedParts : public IntervalParts {
+ public:
+  qint64 part(const QString& key) const override { return values.at(key); }
+  void setPart(const QString& key, qint64 value) override {
+    values[key] = value;
+    emit partChanged(key);
+  }
+  void clearPart(const QString& key) override { cleared.append(key); }
+
+  std::map<QString, qint64> values{{"etHours", 1}, {"etMinutes", 2}, {"etSeconds", 3}};
+  QStringList cleared;
+};
+
+TEST(PrefsSheetAlone, IntervalFieldsGoThroughTheirPartsOnly) {
+  VORNPrefs copy;
+  RecordedParts parts;
+  PrefsSheet sheet;
+  sheet.bind(copy, parts);
+  Ui::PrefsSheet& ui = sheet.ui();
+  EXPECT_EQ(ui.ethour_field->text(), "1");
+  EXPECT_EQ(ui.etminute_field->text(), "2");
+  EXPECT_EQ(ui.etsecond_field->text(), "3");
+
+  const auto type = [](QLineEdit* field, const QString& text) {
+    field->setText(text);
+    field->setModified(true);
+    emit field->editingFinished();
+  };
+  type(ui.etminute_field, "42");
+  EXPECT_EQ(parts.values["etMinutes"], 42);
+  type(ui.etsecond_field, "");
+  EXPECT_EQ(parts.cleared, QStringList{"etSeconds"});
+  type(ui.ethour_field, "1e3");
+  EXPECT_EQ(parts.values["etHours"], 1);
+  EXPECT_EQ(ui.ethour_field->text(), "1");
+  EXPECT_TRUE(PrefsSheet::isRefused(ui.ethour_field));
+  // An assignment made elsewhere shows at once.
+  parts.setPart("etSeconds", 9);
+  EXPECT_EQ(ui.etsecond_field->text(), "9");
 }
 
 TEST_F(PrefsSheetTest, IntervalFields) {

@@ -1,0 +1,2 @@
+// Planted: QCustomPlot outside the chart layer.
+#include <qcustomplot.h>
