@@ -77,8 +77,12 @@ TEST(ChartAxisLabels, CrowdedLabelsTakeEveryNthTickFromTheFirst) {
       for (qsizetype i = 0; i < labels.size(); ++i)
         EXPECT_EQ(labels[i].value, ticks.major[i * stride]);
       EXPECT_GE(stride, previous);
-      if (width == 2000) EXPECT_EQ(stride, 1);
-      if (width == 250) EXPECT_GE(stride, 3);
+      if (width == 2000) {
+        EXPECT_EQ(stride, 1);
+      }
+      if (width == 250) {
+        EXPECT_GE(stride, 3);
+      }
       previous = stride;
     }
   }

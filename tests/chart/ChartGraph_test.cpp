@@ -287,8 +287,8 @@ TEST(GraphRender, PdfPngAndPrintShareThePath) {
   f.graph.setTitle("Lab");
   auto legend = std::make_shared<ChartLegend>(f.graph.allPlots());
   f.graph.setLegend(legend);
-  f.graph.plotArea().addAnnotation(
-      std::make_shared<ChartAnnotation>(QPointF(50, 25), ChartTextLayer{"label", {}}));
+  f.graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(
+      QPointF(50, 25), ChartTextLayer{"label", {}, std::nullopt}));
   const QByteArray pdf = f.graph.dataForPDF();
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_FALSE(f.graph.imageOfLayer().isNull());
@@ -316,7 +316,7 @@ TEST(GraphRender, DegenerateRangesStayDrawable) {
   f.graph.xAxis().setTitle("x");
   f.graph.yAxis().setTitle("y");
   f.graph.yAxis().setTitleLocation(nan);
-  ChartTextLayer text{"label", {}};
+  ChartTextLayer text{"label", {}, std::nullopt};
   f.graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(QPointF(nan, 1e300), text));
   for (const ChartRange r : {ChartRange{5, 0}, ChartRange{nan, nan}, ChartRange{3.4e38, -6.8e38}}) {
     f.graph.defaultPlotSpace().setXRange(r);

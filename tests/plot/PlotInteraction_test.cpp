@@ -177,13 +177,16 @@ TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
         EXPECT_LE(frame.bottom(), area.bottom() + 1e-9);
         const bool atSide = std::abs(frame.left() - area.left()) < 1e-9 ||
                             std::abs(frame.right() - area.right()) < 1e-9;
-        if (!atSide) EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
+        if (!atSide) {
+          EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
+        }
         // Under the top of the area the label stands as far below its point.
         const bool below = frame.bottom() < at.y();
-        if (below)
+        if (below) {
           EXPECT_NEAR(frame.bottom(), at.y() - 20, 1e-9);
-        else
+        } else {
           EXPECT_NEAR(frame.top(), at.y() + 20, 1e-9);
+        }
         moved += atSide || below;
         plot->plotSymbolWasSelectedAtRecordIndex(*series(s), i);
       }
