@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// Channel difference and number of pixels that anti-aliasing, sub-pixel text placement and
+// curve sampling may account for.
+constexpr int kTolerance = 64;
+constexpr qsizetype kAllowed = 320;
+}  // namespace
+
 // The stored pictures in tests/data/chart are the charts as drawn before the renderer was
 // reworked; a change of the look on purpose refreshes them (see the README there).
 TEST(ChartRenderReference, PicturesDifferOnlyByAntialiasing) {
@@ -19,8 +26,20 @@ TEST(ChartRenderReference, PicturesDifferOnlyByAntialiasing) {
     }
     const QImage reference(path);
     ASSERT_FALSE(reference.isNull()) << path.toStdString();
-    const qsizetype bad = chart_fixture::pixelsBeyondAntialiasing(image, reference, 64);
-    EXPECT_LE(bad, 40) << name.toStdString() << ": " << bad << " pixels differ";
-    if (bad > 40) image.save(QDir::temp().filePath(name + QStringLiteral("-now.png")));
+    const qsizetype bad = chart_fixture::pixelsBeyondAntialiasing(image, reference, kTolerance);
+    EXPECT_LE(bad, kAllowed) << name.toStdString() << ": " << bad << " pixels differ";
+    if (bad > kAllowed) image.save(QDir::temp().filePath(name + QStringLiteral("-now.png")));
   });
+}
+
+// The allowance above still tells a chart from one that lacks a value label or a series (the
+// zoomed chart comes nearest to it: its y labels stand on fractional pixels).
+TEST(ChartRenderReference, ToleranceStillSeesSmallChanges) {
+  const QDir dir(QStringLiteral(VORN_TEST_DATA "/chart"));
+  const QImage plain(dir.filePath(QStringLiteral("default.png")));
+  for (const char* other : {"value_label.png", "hidden_series.png"}) {
+    const QImage changed(dir.filePath(QString::fromLatin1(other)));
+    EXPECT_GT(chart_fixture::pixelsBeyondAntialiasing(plain, changed, kTolerance), kAllowed)
+        << other;
+  }
 }
