@@ -21,6 +21,11 @@ namespace {
 
 // Curves get at most this many vertices per device pixel along x, whatever the data.
 constexpr double kCurveVerticesPerPixel = 2.0;
+// Qt's stroker slows down far faster than the vertex count grows on long self-crossing lines (the
+// jagged line of a thinned long file), so lines are stroked in short runs. Neighbouring runs
+// overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
+// faster still, but darken where a jagged line crosses itself.)
+constexpr qsizetype kStrokeRun = 8;
 
 // Tick positions computed by the layer and mapped to pixels, handed to QCustomPlot as they are.
 class LayerTicker : public QCPAxisTicker {
@@ -130,7 +135,12 @@ class ChartRenderer::DataLines : public QCPLayerable {
     painter->setBrush(Qt::NoBrush);
     for (const Line& line : lines) {
       painter->setPen(line.pen);
-      for (const QPolygonF& piece : line.pieces) painter->drawPolyline(piece);
+      for (const QPolygonF& piece : line.pieces) {
+        for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
+          painter->drawPolyline(piece.constData() + i,
+                                int(std::min(kStrokeRun + 1, piece.size() - i)));
+        }
+      }
     }
   }
 };
