@@ -55,6 +55,35 @@ TEST(SmoothCurve, StepFollowsTheViewScale) {
   EXPECT_GT(fine.size(), 5 * coarse.size());
 }
 
+TEST(SmoothCurve, VertexBudgetFollowsTheViewNotTheData) {
+  // 2001 points over 800 view units: smooth, and jagged as a thinned long file is. With a budget
+  // of two vertices per unit along x both stay near 2 x 800 vertices plus the points themselves,
+  // still pass through every point, and spend nothing outside the visible interval.
+  QList<QPointF> smooth, jagged;
+  for (int i = 0; i <= 2000; ++i) {
+    smooth << QPointF(i * 0.4, 200 + 100 * std::sin(i * 0.003));
+    jagged << QPointF(i * 0.4, 200 + (i % 2 ? 150 : -150) + 30 * std::sin(i * 0.01));
+  }
+  ChartCurve::Sampling budget;
+  budget.verticesPerX = 2;
+  budget.visibleMinX = 0;
+  budget.visibleMaxX = 800;
+  for (const QList<QPointF>* points : {&smooth, &jagged}) {
+    const QList<QPointF> curve = ChartCurve::smoothCurve(*points, budget);
+    EXPECT_LE(curve.size(), 2001 + 2 * 800);
+    expectThroughEveryPoint(*points, curve);
+  }
+  EXPECT_GT(ChartCurve::smoothCurve(jagged, 2.0).size(), 20 * 2001);  // unbudgeted: by length
+  budget.visibleMinX = 1000;                                          // all of it off to the left
+  budget.visibleMaxX = 1800;
+  EXPECT_EQ(ChartCurve::smoothCurve(jagged, budget).size(), jagged.size());
+  // Sparse points keep a smooth curve: the budget only caps what the step asks for.
+  const QList<QPointF> sparse{{0, 0}, {400, 300}, {800, 0}};
+  budget.visibleMinX = 0;
+  budget.visibleMaxX = 800;
+  EXPECT_LE(longestStep(ChartCurve::smoothCurve(sparse, budget)), 3.0);
+}
+
 TEST(SmoothCurve, MonotoneDataDoesNotOvershoot) {
   // A step in sensor data: a plain cubic would swing above 10 and below 0.
   const QList<QPointF> points{{0, 0}, {1, 0}, {2, 10}, {3, 10}, {4, 10}};
