@@ -21,16 +21,30 @@ void sample(const Piece& at, const Sampling& sampling, QList<QPointF>& out) {
     constexpr int kProbe = 16;
     double length = 0;
     QPointF previous = at(0.0);
+    const QPointF start = previous;
+    const QPointF chord = end - start;
+    const double chordLength = std::hypot(chord.x(), chord.y());
+    double deviation = 0;
     double minX = previous.x(), maxX = previous.x();
     for (int k = 1; k <= kProbe; ++k) {
       const QPointF p = at(double(k) / kProbe);
       length += std::hypot(p.x() - previous.x(), p.y() - previous.y());
+      if (chordLength > 0) {
+        const QPointF d = p - start;
+        deviation =
+            std::max(deviation, std::abs(chord.x() * d.y() - chord.y() * d.x()) / chordLength);
+      }
       minX = std::min(minX, p.x());
       maxX = std::max(maxX, p.x());
       previous = p;
     }
     if (std::isfinite(length)) {
       double wanted = std::ceil(length / sampling.maxStep);
+      // Chords of n equal pieces stray from a gently bending curve by about 1/n^2 of its
+      // deviation from the whole chord.
+      if (sampling.flatness > 0 && chordLength > 0) {
+        wanted = std::min(wanted, std::ceil(std::sqrt(deviation / sampling.flatness)));
+      }
       if (sampling.verticesPerX > 0) {
         const double visible =
             std::min(maxX, sampling.visibleMaxX) - std::max(minX, sampling.visibleMinX);

@@ -15,6 +15,9 @@ namespace ChartCurve {
 struct Sampling {
   double maxStep = 2.0;
   double verticesPerX = 0;  // 0: no budget
+  // A piece that stays this close to a straight line between its ends gets one segment, and
+  // fewer vertices the straighter it is; 0: sampled by the step alone.
+  double flatness = 0;
   double visibleMinX = -std::numeric_limits<double>::infinity();
   double visibleMaxX = std::numeric_limits<double>::infinity();
 };

@@ -21,6 +21,8 @@ namespace {
 
 // Curves get at most this many vertices per device pixel along x, whatever the data.
 constexpr double kCurveVerticesPerPixel = 2.0;
+// and no more than keep them within this distance of the true curve.
+constexpr double kCurveFlatnessPixels = 0.02;
 // Qt's stroker slows down far faster than the vertex count grows on long self-crossing lines (the
 // jagged line of a thinned long file), so lines are stroked in short runs. Neighbouring runs
 // overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
@@ -223,6 +225,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     const QRectF reach = area.adjusted(-pen - 2, -pen - 2, pen + 2, pen + 2);
     ChartCurve::Sampling sampling;
     sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(scale.x());
+    sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(scale.x()), std::abs(scale.y()));
     sampling.visibleMinX = -pen - 2;
     sampling.visibleMaxX = layout.plotArea.width() + pen + 2;
     m_lines->lines.clear();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLineF>
+
 namespace {
 
 // Every input point appears in the curve, in order.
@@ -82,6 +84,30 @@ TEST(SmoothCurve, VertexBudgetFollowsTheViewNotTheData) {
   budget.visibleMinX = 0;
   budget.visibleMaxX = 800;
   EXPECT_LE(longestStep(ChartCurve::smoothCurve(sparse, budget)), 3.0);
+}
+
+TEST(SmoothCurve, StraightPiecesTakeOneSegment) {
+  // Points on a line need no vertices between them; a bend gets enough to stay within the
+  // flatness of the curve sampled finely.
+  const QList<QPointF> line{{0, 0}, {300, 30}, {600, 60}, {900, 90}};
+  ChartCurve::Sampling sampling;
+  sampling.flatness = 0.02;
+  EXPECT_EQ(ChartCurve::smoothCurve(line, sampling), line);
+  const QList<QPointF> bend{{0, 0}, {300, 200}, {600, 0}};
+  const QList<QPointF> fine = ChartCurve::smoothCurve(bend, 0.1);
+  const QList<QPointF> flat = ChartCurve::smoothCurve(bend, sampling);
+  EXPECT_LT(flat.size(), fine.size() / 5);
+  expectThroughEveryPoint(bend, flat);
+  for (const QPointF& p : fine) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 1; i < flat.size(); ++i) {
+      const QLineF chord(flat[i - 1], flat[i]);
+      if (p.x() < chord.x1() || p.x() > chord.x2()) continue;
+      const double t = (p.x() - chord.x1()) / chord.dx();
+      nearest = std::min(nearest, std::abs(chord.y1() + t * chord.dy() - p.y()));
+    }
+    EXPECT_LT(nearest, 0.5) << p.x();
+  }
 }
 
 TEST(SmoothCurve, MonotoneDataDoesNotOvershoot) {
