@@ -1,5 +1,6 @@
 #include "chart/ChartLineClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,30 +8,40 @@ namespace {
 bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 // Liang-Barsky: cuts the segment to the rectangle; false when none of it is inside. Ends inside
-// stay exactly as they are.
+// stay exactly as they are; a cut end lies on the edge that cut it, also where the segment is so
+// long that interpolating along it loses the edge.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
   if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+  enum Edge { None, Left, Right, Top, Bottom };
   double t0 = 0, t1 = 1;
-  auto edge = [&](double p, double q) {
+  Edge e0 = None, e1 = None;
+  auto edge = [&](double p, double q, Edge which) {
     if (p == 0) return q >= 0;
     const double t = q / p;
     if (p < 0) {
       if (t > t1) return false;
-      if (t > t0) t0 = t;
+      if (t > t0) t0 = t, e0 = which;
     } else {
       if (t < t0) return false;
-      if (t < t1) t1 = t;
+      if (t < t1) t1 = t, e1 = which;
     }
     return true;
   };
-  if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) || !edge(-dy, a.y() - r.top()) ||
-      !edge(dy, r.bottom() - a.y())) {
+  if (!edge(-dx, a.x() - r.left(), Left) || !edge(dx, r.right() - a.x(), Right) ||
+      !edge(-dy, a.y() - r.top(), Top) || !edge(dy, r.bottom() - a.y(), Bottom)) {
     return false;
   }
-  const QPointF start = a;
-  if (t1 < 1) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-  if (t0 > 0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+  auto at = [&](double t, Edge which) {
+    QPointF p(a.x() + t * dx, a.y() + t * dy);
+    if (which == Left) p.setX(r.left());
+    if (which == Right) p.setX(r.right());
+    if (which == Top) p.setY(r.top());
+    if (which == Bottom) p.setY(r.bottom());
+    return QPointF(std::clamp(p.x(), r.left(), r.right()), std::clamp(p.y(), r.top(), r.bottom()));
+  };
+  if (e1 != None) b = at(t1, e1);
+  if (e0 != None) a = at(t0, e0);
   return true;
 }
 
