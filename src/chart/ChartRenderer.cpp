@@ -260,7 +260,8 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     if (plot->isHidden() || !plot->plotSymbol()) continue;
     const ChartPlotSymbol& symbol = *plot->plotSymbol();
     if (symbol.shape == ChartSymbolShape::None) continue;
-    if (paged) {
+    if (paged || !ChartSymbolStamps::suits(symbol, scale)) {
+      painter.setTransform(toDevice);
       const QPainterPath path = symbol.path();
       setSymbolPainting(painter, symbol);
       const double margin = std::max(symbol.size.width(), symbol.size.height());
@@ -272,6 +273,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
         painter.drawPath(path);
         painter.translate(-p);
       }
+      if (!paged) painter.resetTransform();
       continue;
     }
     const double margin = std::max(symbol.size.width(), symbol.size.height()) *

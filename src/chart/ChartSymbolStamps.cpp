@@ -34,10 +34,14 @@ QByteArray keyOf(const ChartPlotSymbol& s, QPointF scale, QPoint phases) {
   return key;
 }
 
-ChartSymbolStamps::Stamp draw(const ChartPlotSymbol& symbol, QPointF scale, QPoint phases) {
+double reachInPixels(const ChartPlotSymbol& symbol, QPointF scale) {
   const double lineWidth = symbol.lineStyle ? std::max(0.0, symbol.lineStyle->lineWidth) : 0.0;
   const double reach = std::max(symbol.size.width(), symbol.size.height()) / 2 + lineWidth / 2 + 1;
-  const int half = int(std::ceil(std::min(reach * std::max(scale.x(), scale.y()), 4096.0))) + 1;
+  return reach * std::max(std::abs(scale.x()), std::abs(scale.y()));
+}
+
+ChartSymbolStamps::Stamp draw(const ChartPlotSymbol& symbol, QPointF scale, QPoint phases) {
+  const int half = int(std::ceil(reachInPixels(symbol, scale))) + 1;
   ChartSymbolStamps::Stamp stamp;
   stamp.origin = QPoint(half, half);
   stamp.image = QImage(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
@@ -55,6 +59,11 @@ ChartSymbolStamps::Stamp draw(const ChartPlotSymbol& symbol, QPointF scale, QPoi
 }
 
 }  // namespace
+
+bool ChartSymbolStamps::suits(const ChartPlotSymbol& symbol, QPointF scale) {
+  const double reach = reachInPixels(symbol, scale);
+  return std::isfinite(reach) && reach <= 64;
+}
 
 const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& symbol,
                                                          QPointF scale, QPointF centre) {

@@ -22,6 +22,9 @@ class ChartSymbolStamps {
   // Sub-pixel positions a stamp is drawn for, per axis: the centre lands within 1/8 pixel.
   static constexpr int kPhases = 4;
 
+  // Whether a stamp suits the symbol at that scale: a huge symbol is better drawn as a path than
+  // held as an image.
+  static bool suits(const ChartPlotSymbol& symbol, QPointF scale);
   // The stamp of `symbol` at `scale` device pixels per point (x and y) for a centre at the
   // device point `centre`; draw it at the pixel where(centre) answers.
   const Stamp& stamp(const ChartPlotSymbol& symbol, QPointF scale, QPointF centre);
