@@ -131,8 +131,14 @@ class ChartRenderer::DataLines : public QCPLayerable {
   void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
     applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
   }
-  QRect clipRect() const override { return clip.toAlignedRect(); }
+  // QCustomPlot's own clip is whole pixels (and shifted a row); the plot area's is exact.
+  QRect clipRect() const override { return clip.toAlignedRect().adjusted(-2, -2, 2, 2); }
   void draw(QCPPainter* painter) override {
+    // QCustomPlot moves smoothed drawing on pixel devices by half a pixel; the lines stand where
+    // the map puts them, as the symbols do.
+    if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
+      painter->translate(-0.5, -0.5);
+    }
     painter->setClipRect(clip, Qt::IntersectClip);
     painter->setBrush(Qt::NoBrush);
     for (const Line& line : lines) {

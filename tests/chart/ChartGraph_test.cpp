@@ -280,7 +280,7 @@ TEST(GraphRender, LineMatchesTheSymbols) {
 TEST(GraphRender, CurvedPlotsPassThroughEveryPointAndHiddenPlotsAreNotDrawn) {
   Fixture f;
   QList<QPointF> wave;
-  for (int i = 0; i <= 12; ++i) wave << QPointF(4 + i * 7.5, 25 + 18 * std::sin(i * 0.9));
+  for (int i = 0; i <= 12; ++i) wave << QPointF(4.3 + i * 7.5, 25 + 18 * std::sin(i * 0.9));
   f.points.series[0] = wave;
   f.plots[0]->reloadData();
   f.plots[0]->setPlotSymbol(std::nullopt);
@@ -290,12 +290,14 @@ TEST(GraphRender, CurvedPlotsPassThroughEveryPointAndHiddenPlotsAreNotDrawn) {
   f.graph.yAxis().setMajorGridLineStyle(std::nullopt);
   f.plots[1]->setHidden(true);
   const QImage image = f.graph.imageOfLayer();
-  // The pixel each point maps to is on the line.
-  for (const QPointF& p : wave) {
-    const QPointF g = f.graphPointOf(p);
+  // The pixel each point maps to is on the line (an end point's, where the line stops, at least
+  // partly).
+  for (qsizetype i = 0; i < wave.size(); ++i) {
+    const QPointF g = f.graphPointOf(wave[i]);
     const QRgb pixel = image.pixel(int(g.x()), int(600 - g.y()));
-    EXPECT_GT(qBlue(pixel), 200) << p.x();
-    EXPECT_LT(qRed(pixel), 140) << p.x();  // at least half covered
+    const bool end = i == 0 || i + 1 == wave.size();
+    EXPECT_GT(qBlue(pixel), 200) << i;
+    EXPECT_LT(qRed(pixel), end ? 200 : 140) << i;
   }
   // Between two points it bends: at the crest between the third and fourth point the curve stands
   // above the chord's midpoint, where a straight line would pass.
