@@ -8,23 +8,49 @@ namespace {
 
 constexpr int kMaxSamplesPerSegment = 256;
 
+using ChartCurve::Sampling;
+
 // Appends the samples of one piece after its start point, up to and including its end point;
-// their number follows the piece's length along the curve, estimated on a coarse polyline.
+// their number follows the piece's length along the curve, estimated on a coarse polyline, within
+// the view's budget for the piece's visible extent along x.
 template <typename Piece>
-void sample(const Piece& at, double maxStep, QList<QPointF>& out) {
+void sample(const Piece& at, const Sampling& sampling, QList<QPointF>& out) {
   const QPointF end = at(1.0);
   int steps = 1;
-  if (maxStep > 0) {
+  if (sampling.maxStep > 0) {
     constexpr int kProbe = 16;
     double length = 0;
     QPointF previous = at(0.0);
+    const QPointF start = previous;
+    const QPointF chord = end - start;
+    const double chordLength = std::hypot(chord.x(), chord.y());
+    double deviation = 0;
+    double minX = previous.x(), maxX = previous.x();
     for (int k = 1; k <= kProbe; ++k) {
       const QPointF p = at(double(k) / kProbe);
       length += std::hypot(p.x() - previous.x(), p.y() - previous.y());
+      if (chordLength > 0) {
+        const QPointF d = p - start;
+        deviation =
+            std::max(deviation, std::abs(chord.x() * d.y() - chord.y() * d.x()) / chordLength);
+      }
+      minX = std::min(minX, p.x());
+      maxX = std::max(maxX, p.x());
       previous = p;
     }
     if (std::isfinite(length)) {
-      steps = std::clamp(int(std::ceil(length / maxStep)), 1, kMaxSamplesPerSegment);
+      double wanted = std::ceil(length / sampling.maxStep);
+      // Chords of n equal pieces stray from a gently bending curve by about 1/n^2 of its
+      // deviation from the whole chord.
+      if (sampling.flatness > 0 && chordLength > 0) {
+        wanted = std::min(wanted, std::ceil(std::sqrt(deviation / sampling.flatness)));
+      }
+      if (sampling.verticesPerX > 0) {
+        const double visible =
+            std::min(maxX, sampling.visibleMaxX) - std::max(minX, sampling.visibleMinX);
+        wanted = std::min(wanted, std::ceil(std::max(0.0, visible) * sampling.verticesPerX));
+      }
+      steps = int(std::clamp(wanted, 1.0, double(kMaxSamplesPerSegment)));
     }
   }
   for (int k = 1; k < steps; ++k) out << at(double(k) / steps);
@@ -38,7 +64,7 @@ bool strictlyIncreasing(const QList<QPointF>& p) {
   return true;
 }
 
-void monotoneCubic(const QList<QPointF>& p, double maxStep, QList<QPointF>& out) {
+void monotoneCubic(const QList<QPointF>& p, const Sampling& sampling, QList<QPointF>& out) {
   const qsizetype n = p.size();
   QList<double> slope(n - 1), tangent(n);
   for (qsizetype i = 0; i + 1 < n; ++i) {
@@ -73,11 +99,11 @@ void monotoneCubic(const QList<QPointF>& p, double maxStep, QList<QPointF>& out)
                        (-2 * t3 + 3 * t2) * p[i + 1].y() + (t3 - t2) * h * tangent[i + 1];
       return QPointF(p[i].x() + t * h, y);
     };
-    sample(at, maxStep, out);
+    sample(at, sampling, out);
   }
 }
 
-void catmullRom(const QList<QPointF>& p, double maxStep, QList<QPointF>& out) {
+void catmullRom(const QList<QPointF>& p, const Sampling& sampling, QList<QPointF>& out) {
   const qsizetype n = p.size();
   out << p[0];
   for (qsizetype i = 0; i + 1 < n; ++i) {
@@ -89,17 +115,17 @@ void catmullRom(const QList<QPointF>& p, double maxStep, QList<QPointF>& out) {
       return 0.5 * (2 * p1 + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 +
                     (-p0 + 3 * p1 - 3 * p2 + p3) * t3);
     };
-    sample(at, maxStep, out);
+    sample(at, sampling, out);
   }
 }
 
-void smoothRun(const QList<QPointF>& run, double maxStep, QList<QPointF>& out) {
+void smoothRun(const QList<QPointF>& run, const Sampling& sampling, QList<QPointF>& out) {
   if (run.size() < 3) {
     out << run;
   } else if (strictlyIncreasing(run)) {
-    monotoneCubic(run, maxStep, out);
+    monotoneCubic(run, sampling, out);
   } else {
-    catmullRom(run, maxStep, out);
+    catmullRom(run, sampling, out);
   }
 }
 
@@ -107,7 +133,7 @@ void smoothRun(const QList<QPointF>& run, double maxStep, QList<QPointF>& out) {
 
 namespace ChartCurve {
 
-QList<QPointF> smoothCurve(const QList<QPointF>& points, double maxStep) {
+QList<QPointF> smoothCurve(const QList<QPointF>& points, const Sampling& sampling) {
   QList<QPointF> out;
   QList<QPointF> run;
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -117,12 +143,12 @@ QList<QPointF> smoothCurve(const QList<QPointF>& points, double maxStep) {
       continue;
     }
     if (!run.isEmpty()) {
-      smoothRun(run, maxStep, out);
+      smoothRun(run, sampling, out);
       out << QPointF(nan, nan);
       run.clear();
     }
   }
-  smoothRun(run, maxStep, out);
+  smoothRun(run, sampling, out);
   if (!out.isEmpty() && std::isnan(out.last().x())) out.removeLast();
   return out;
 }

@@ -4,6 +4,7 @@
 #include "chart/ChartPrintGeometry.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QWheelEvent>
 
@@ -20,9 +21,14 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
   m_graph = graph;
   if (m_graph) {
     m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
-    m_graph->setDisplayCallback([this] { update(); });
+    m_graph->setDisplayCallback([this] { chartChanged(); });
   }
   updateCursor();
+  chartChanged();
+}
+
+void ChartHostingView::chartChanged() {
+  m_rendered = QImage();
   update();
 }
 
@@ -56,13 +62,23 @@ void ChartHostingView::print(QPrinter& printer) const {
 QPointF ChartHostingView::graphPoint(QPointF p) const { return QPointF(p.x(), height() - p.y()); }
 
 void ChartHostingView::paintEvent(QPaintEvent*) {
-  if (!m_graph) return;
-  ++m_chartRenderCount;
-  m_graph->renderInto(*this, QRectF(rect()), QSizeF(size()));
+  if (!m_graph || width() <= 0 || height() <= 0) return;
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (m_rendered.size() != pixels || m_rendered.devicePixelRatio() != ratio) {
+    m_rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_rendered.fill(Qt::transparent);
+    ++m_chartRenderCount;
+    m_graph->renderInto(m_rendered, QRectF(QPointF(0, 0), QSizeF(pixels)), QSizeF(size()));
+    m_rendered.setDevicePixelRatio(ratio);
+  }
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), m_rendered);
 }
 
 void ChartHostingView::resizeEvent(QResizeEvent*) {
   if (m_graph) m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
+  m_rendered = QImage();
 }
 
 void ChartHostingView::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QRectF>
 #include <QWidget>
 #include <memory>
@@ -10,7 +11,8 @@ class QPrinter;
 
 // The widget that shows a graph: it sizes the graph to itself, paints it through the graph's
 // render path, turns mouse and wheel events into the graph's pointer events (graph coordinates,
-// y upward) and prints the graph into its print rectangle.
+// y upward) and prints the graph into its print rectangle. The rendered chart is kept and shown
+// again for every paint (exposure, activation) until the graph changes or the view's size does.
 class ChartHostingView : public QWidget {
  public:
   explicit ChartHostingView(QWidget* parent = nullptr);
@@ -24,10 +26,11 @@ class ChartHostingView : public QWidget {
   const QCursor& openHandCursor() const { return m_openHandCursor; }
   void setOpenHandCursor(const QCursor& cursor);
 
-  // The area, in points of the page's printable area, into which print() draws the graph.
-  // How often the view has drawn its graph, for measuring.
+  // How often the view has rendered its graph (paints that showed the kept chart do not count),
+  // for measuring.
   quint64 chartRenderCount() const { return m_chartRenderCount; }
 
+  // The area, in points of the page's printable area, into which print() draws the graph.
   QRectF printRect() const { return m_printRect; }
   void setPrintRect(const QRectF& rect) { m_printRect = rect; }
   // Paints the hosted graph, laid out at the view's size, scaled into the print rectangle with
@@ -48,10 +51,12 @@ class ChartHostingView : public QWidget {
 
  private:
   void updateCursor();
+  void chartChanged();
 
   std::shared_ptr<ChartGraph> m_graph;
   QCursor m_openHandCursor{Qt::OpenHandCursor};
   QRectF m_printRect;
   int m_clickCount = 1;
   quint64 m_chartRenderCount = 0;
+  QImage m_rendered;  // the chart as last rendered; null when it must be rendered anew
 };

@@ -22,37 +22,56 @@ void ChartLegend::setTitleOffset(double v) { assign(m_titleOffset, v); }
 ChartLegendLayout ChartLegend::layout() const {
   ChartLegendLayout out;
   const int count = int(m_plots.size());
-  const QFontMetricsF metrics(m_textStyle.font());
+  QStringList titles;
+  titles.reserve(count);
+  for (const auto& plot : m_plots) titles << (plot ? plot->title() : QString());
+  if (titles != m_measuredTitles || !(m_textStyle == m_measuredStyle) ||
+      m_titleWidths.size() != count) {
+    const QFontMetricsF metrics(m_textStyle.font());
+    m_titleWidths.resize(count);
+    for (int i = 0; i < count; ++i) m_titleWidths[i] = metrics.horizontalAdvance(titles[i]);
+    m_textHeight = metrics.height();
+    m_measuredTitles = std::move(titles);
+    m_measuredStyle = m_textStyle;
+  }
   const double swatchW = std::max(0.0, m_swatchSize.width());
   const double swatchH = std::max(0.0, m_swatchSize.height());
-  const double textH = metrics.height();
   out.rows = count == 0 ? 0 : std::clamp(m_numberOfRows <= 0 ? 1 : m_numberOfRows, 1, count);
   out.columns = count == 0 ? 0 : (count + out.rows - 1) / out.rows;
 
   QList<double> columnWidth(out.columns, 0.0);
   QList<double> rowHeight(out.rows, 0.0);
-  QList<double> titleWidth(count);
   for (int i = 0; i < count; ++i) {
-    titleWidth[i] = metrics.horizontalAdvance(m_plots[i] ? m_plots[i]->title() : QString());
     const int row = i / out.columns, column = i % out.columns;
-    columnWidth[column] = std::max(columnWidth[column], swatchW + m_titleOffset + titleWidth[i]);
-    rowHeight[row] = std::max({rowHeight[row], swatchH, textH});
+    columnWidth[column] = std::max(columnWidth[column], swatchW + m_titleOffset + m_titleWidths[i]);
+    rowHeight[row] = std::max({rowHeight[row], swatchH, m_textHeight});
   }
-  double width = m_padding.left + m_padding.right;
-  for (double w : columnWidth) width += w;
-  if (out.columns > 1) width += (out.columns - 1) * m_columnMargin;
+  // Where each column begins and each row ends, so that placing an entry costs the same for any
+  // number of entries.
+  QList<double> columnLeft(out.columns, 0.0);
+  double width = m_padding.left;
+  for (int c = 0; c < out.columns; ++c) {
+    columnLeft[c] = width;
+    width += columnWidth[c] + (c + 1 < out.columns ? m_columnMargin : 0.0);
+  }
+  width += m_padding.right;
   double height = m_padding.top + m_padding.bottom;
   for (double h : rowHeight) height += h;
   if (out.rows > 1) height += (out.rows - 1) * m_rowMargin;
   out.size = QSizeF(std::max(0.0, width), std::max(0.0, height));
+  QList<double> rowTop(out.rows, 0.0);
+  double top = height - m_padding.top;  // rows run downward from the top
+  for (int r = 0; r < out.rows; ++r) {
+    rowTop[r] = top;
+    top -= rowHeight[r] + m_rowMargin;
+  }
 
+  out.entries.reserve(count);
+  out.swatches.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int row = i / out.columns, column = i % out.columns;
-    double x = m_padding.left;
-    for (int c = 0; c < column; ++c) x += columnWidth[c] + m_columnMargin;
-    double top = height - m_padding.top;  // rows run downward from the top
-    for (int r = 0; r < row; ++r) top -= rowHeight[r] + m_rowMargin;
-    const QRectF entry(x, top - rowHeight[row], columnWidth[column], rowHeight[row]);
+    const QRectF entry(columnLeft[column], rowTop[row] - rowHeight[row], columnWidth[column],
+                       rowHeight[row]);
     out.entries << entry;
     out.swatches << QRectF(entry.x(), entry.center().y() - swatchH / 2, swatchW, swatchH);
   }

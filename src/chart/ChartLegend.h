@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -85,4 +86,10 @@ class ChartLegend : public ChartElement {
   ChartPadding m_padding{5, 5, 5, 5};
   double m_titleOffset = 5;
   ChartLegendDelegate* m_delegate = nullptr;
+  // Title widths as last measured, kept while the titles and the text style stay: the legend is
+  // laid out for every render and hit test, and text measuring dominates for many series.
+  mutable QStringList m_measuredTitles;
+  mutable ChartTextStyle m_measuredStyle;
+  mutable QList<double> m_titleWidths;
+  mutable double m_textHeight = 0;
 };

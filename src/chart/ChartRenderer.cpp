@@ -1,31 +1,44 @@
 #include "chart/ChartRenderer.h"
 
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
+#include "chart/ChartLineClip.h"
 #include "chart/ChartScatterPlot.h"
+#include "chart/ChartSymbolStamps.h"
 
 #include <qcustomplot.h>
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <cmath>
 
 namespace {
 
-// Ticks and labels computed by the layer, handed to QCustomPlot as they are.
+// Curves get at most this many vertices per device pixel along x, whatever the data.
+constexpr double kCurveVerticesPerPixel = 2.0;
+// and no more than keep them within this distance of the true curve.
+constexpr double kCurveFlatnessPixels = 0.02;
+// Qt's stroker slows down far faster than the vertex count grows on long self-crossing lines (the
+// jagged line of a thinned long file), so lines are stroked in short runs. Neighbouring runs
+// overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
+// faster still, but darken where a jagged line crosses itself.)
+constexpr qsizetype kStrokeRun = 8;
+
+// Tick positions computed by the layer and mapped to pixels, handed to QCustomPlot as they are.
 class LayerTicker : public QCPAxisTicker {
  public:
   QVector<double> major, minor;
-  QVector<QString> labels;
 
   void generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,
                 QVector<double>* subTicks, QVector<QString>* tickLabels) override {
     ticks = major;
     if (subTicks) *subTicks = minor;
-    if (tickLabels) *tickLabels = labels;
+    if (tickLabels) tickLabels->clear();
   }
 };
 
@@ -42,29 +55,30 @@ QPen penOf(const std::optional<ChartLineStyle>& style) {
   return style ? style->pen() : QPen(Qt::NoPen);
 }
 
-bool usable(const ChartRange& r) {
-  return std::isfinite(r.location) && std::isfinite(r.length) && r.length != 0 &&
-         std::abs(r.length) < 1e250;
+bool finite(const QRectF& r) {
+  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+         std::isfinite(r.height());
 }
 
-void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartRange& range) {
-  // A range QCustomPlot refuses is one the layer's map treats as a point in the middle: any range
-  // around that value maps it there too.
-  if (usable(range)) {
-    axis.setRange(range.minLimit(), range.maxLimit());
-    axis.setRangeReversed(range.length < 0);
-  } else {
-    const double centre = std::isfinite(range.location) ? range.location : 0.0;
-    axis.setRange(centre - 1, centre + 1);
-    axis.setRangeReversed(false);
+// Ticks of the layer as painter positions along the axis: `origin` plus the map's position, or
+// minus it for y, whose positions grow upward.
+QVector<double> positions(const QList<double>& values, const ChartScaleMap& map, double origin,
+                          double sign) {
+  QVector<double> out;
+  out.reserve(values.size());
+  for (double v : values) {
+    const double p = origin + sign * map.transform(v);
+    if (std::isfinite(p)) out << p;
   }
-  const ChartTicks ticks = layer.ticks(range);
-  auto ticker = QSharedPointer<LayerTicker>::create();
-  ticker->major = QVector<double>(ticks.major.begin(), ticks.major.end());
-  ticker->minor = QVector<double>(ticks.minor.begin(), ticks.minor.end());
-  for (double v : ticks.major) ticker->labels << layer.labelForValue(v);
-  axis.setTicker(ticker);
+  return out;
+}
 
+void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartTicks& ticks,
+               const ChartScaleMap& map, double origin, double sign) {
+  auto ticker = QSharedPointer<LayerTicker>::create();
+  ticker->major = positions(ticks.major, map, origin, sign);
+  ticker->minor = positions(ticks.minor, map, origin, sign);
+  axis.setTicker(ticker);
   axis.setVisible(true);
   axis.setLabel(QString());
   axis.setBasePen(penOf(layer.axisLineStyle()));
@@ -75,21 +89,12 @@ void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartRange& range) {
   const int minor = std::max(0, int(std::lround(layer.minorTickLength())));
   axis.setTickLength(major / 2, major - major / 2);
   axis.setSubTickLength(minor / 2, minor - minor / 2);
-  axis.setSubTicks(!ticks.minor.isEmpty());
-  axis.setTickLabels(layer.labelingPolicy() != ChartLabelingPolicy::None);
-  axis.setTickLabelFont(layer.labelTextStyle().font());
-  axis.setTickLabelColor(layer.labelTextStyle().color.toQColor());
-  axis.setTickLabelPadding(std::max(0, int(std::lround(layer.labelOffset()))));
-  axis.setTickLabelRotation(0);
+  axis.setSubTicks(!ticker->minor.isEmpty());
+  axis.setTickLabels(false);  // drawn here, from the layer's label layout
   axis.grid()->setVisible(layer.majorGridLineStyle().has_value());
   axis.grid()->setPen(penOf(layer.majorGridLineStyle()));
   axis.grid()->setZeroLinePen(Qt::NoPen);
   axis.grid()->setSubGridVisible(false);
-}
-
-bool finite(const QRectF& r) {
-  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-         std::isfinite(r.height());
 }
 
 // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
@@ -101,26 +106,54 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
 }
 
-void drawSymbols(QPainter& painter, const ChartPlotSymbol& symbol, const QList<QPointF>& points,
-                 const QRectF& visible) {
-  if (symbol.shape == ChartSymbolShape::None) return;
-  const QPainterPath path = symbol.path();
+void setSymbolPainting(QPainter& painter, const ChartPlotSymbol& symbol) {
   painter.setPen(symbol.lineStyle ? symbol.lineStyle->pen() : QPen(Qt::NoPen));
   painter.setBrush(!symbol.isStrokeOnly() && symbol.fill ? QBrush(symbol.fill->toQColor())
                                                          : QBrush(Qt::NoBrush));
-  const double margin = std::max(symbol.size.width(), symbol.size.height());
-  const QRectF reach = visible.adjusted(-margin, -margin, margin, margin);
-  for (const QPointF& p : points) {
-    if (!reach.contains(p)) continue;
-    painter.translate(p);
-    painter.drawPath(path);
-    painter.translate(-p);
-  }
 }
 
 }  // namespace
 
-ChartRenderer::ChartRenderer() = default;
+// The data lines, drawn by QCustomPlot in its plottable layer (above the grid, below the axes)
+// and clipped to its axis rectangle, as its own plottables are.
+class ChartRenderer::DataLines : public QCPLayerable {
+ public:
+  struct Line {
+    QPen pen;
+    QList<QPolygonF> pieces;
+  };
+  QList<Line> lines;
+  QRectF clip;
+
+  explicit DataLines(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("main")) {}
+
+ protected:
+  void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
+    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
+  }
+  // QCustomPlot's own clip is whole pixels (and shifted a row); the plot area's is exact.
+  QRect clipRect() const override { return clip.toAlignedRect().adjusted(-2, -2, 2, 2); }
+  void draw(QCPPainter* painter) override {
+    // QCustomPlot moves smoothed drawing on pixel devices by half a pixel; the lines stand where
+    // the map puts them, as the symbols do.
+    if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
+      painter->translate(-0.5, -0.5);
+    }
+    painter->setClipRect(clip, Qt::IntersectClip);
+    painter->setBrush(Qt::NoBrush);
+    for (const Line& line : lines) {
+      painter->setPen(line.pen);
+      for (const QPolygonF& piece : line.pieces) {
+        for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
+          painter->drawPolyline(piece.constData() + i,
+                                int(std::min(kStrokeRun + 1, piece.size() - i)));
+        }
+      }
+    }
+  }
+};
+
+ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>()) {}
 ChartRenderer::~ChartRenderer() = default;
 
 void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
@@ -131,11 +164,13 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
   }
   QCPPainter painter(&device);
   if (!painter.isActive()) return;
-  if (dynamic_cast<QPagedPaintDevice*>(&device)) painter.setMode(QCPPainter::pmVectorized);
+  const bool paged = dynamic_cast<QPagedPaintDevice*>(&device) != nullptr;
+  if (paged) painter.setMode(QCPPainter::pmVectorized);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.translate(target.topLeft());
-  painter.scale(target.width() / size.width(), target.height() / size.height());
+  const QPointF scale(target.width() / size.width(), target.height() / size.height());
+  painter.scale(scale.x(), scale.y());
 
   const Flip flip{size.height()};
   const ChartGraphLayout layout = graph.layout(size);
@@ -156,61 +191,118 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
   }
   if (graph.plotArea().fill()) painter.fillRect(area, graph.plotArea().fill()->toQColor());
 
+  const ChartTicks xTicks = graph.xAxis().ticks(space.xRange());
+  const ChartTicks yTicks = graph.yAxis().ticks(space.yRange());
   const QSize whole(int(std::lround(size.width())), int(std::lround(size.height())));
-  const QRect rect = area.toRect();
-  if (rect.width() >= 1 && rect.height() >= 1) {
+  // QRect's right and bottom are its last pixel column and row: one wider and taller, the axis
+  // rectangle's edges fall on the plot area's.
+  const QRect rect(int(std::lround(area.left())), int(std::lround(area.top())),
+                   int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1);
+  if (rect.width() >= 2 && rect.height() >= 2) {
     if (!m_plot) {
       m_plot = std::make_unique<QCustomPlot>();
       m_plot->setBackground(Qt::NoBrush);
+      m_plot->setAutoAddPlottableToLegend(false);
       m_plot->axisRect()->setAutoMargins(QCP::msNone);
       m_plot->axisRect()->setMinimumSize(0, 0);
       m_plot->axisRect()->setBackground(Qt::NoBrush);
       m_plot->plotLayout()->setMargins(QMargins());
       m_plot->setAntialiasedElements(QCP::aePlottables);
+      m_lines = new DataLines(m_plot.get());
     }
-    // QCustomPlot puts a vertical axis' lower end on the last pixel row of its rectangle, one
-    // above where the layer's map puts it; one row lower its map and the layer's agree.
-    m_plot->axisRect()->setMargins(QMargins(rect.left(), rect.top() + 1,
+    m_plot->axisRect()->setMargins(QMargins(rect.left(), rect.top(),
                                             whole.width() - rect.right() - 1,
-                                            whole.height() - rect.bottom() - 2));
-    setUpAxis(*m_plot->xAxis, graph.xAxis(), space.xRange());
-    setUpAxis(*m_plot->yAxis, graph.yAxis(), space.yRange());
-    m_plot->clearPlottables();
+                                            whole.height() - rect.bottom() - 1));
+    // Ranges over the axis rectangle's own pixels: QCustomPlot's map is then the identity.
+    m_plot->xAxis->setRange(rect.left(), rect.left() + rect.width());
+    m_plot->xAxis->setRangeReversed(false);
+    m_plot->yAxis->setRange(rect.bottom() - rect.height(), rect.bottom());
+    m_plot->yAxis->setRangeReversed(true);
+    setUpAxis(*m_plot->xAxis, graph.xAxis(), xTicks, xMap, area.left(), 1);
+    setUpAxis(*m_plot->yAxis, graph.yAxis(), yTicks, yMap, area.bottom(), -1);
+
+    const double pen = [&] {
+      double widest = 0;
+      for (const auto& plot : graph.allPlots()) {
+        if (plot->dataLineStyle()) widest = std::max(widest, plot->dataLineStyle()->lineWidth);
+      }
+      return std::min(widest, 1e3);
+    }();
+    const QRectF reach = area.adjusted(-pen - 2, -pen - 2, pen + 2, pen + 2);
+    ChartCurve::Sampling sampling;
+    sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(scale.x());
+    sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(scale.x()), std::abs(scale.y()));
+    sampling.visibleMinX = -pen - 2;
+    sampling.visibleMaxX = layout.plotArea.width() + pen + 2;
+    m_lines->lines.clear();
+    m_lines->clip = area;
     for (const auto& plot : graph.allPlots()) {
       if (plot->isHidden() || !plot->dataLineStyle() || !(plot->dataLineStyle()->lineWidth > 0)) {
         continue;
       }
-      QVector<double> xs, ys;
-      for (const QPointF& p : plot->lineViewPoints(xMap, yMap)) {
-        xs << xMap.invTransform(p.x());
-        ys << yMap.invTransform(p.y());
-      }
-      auto* curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
-      curve->setPen(plot->dataLineStyle()->pen());
-      curve->setBrush(Qt::NoBrush);
-      curve->setScatterStyle(QCPScatterStyle::ssNone);
-      curve->setData(xs, ys);
+      QList<QPointF> points = plot->lineViewPoints(xMap, yMap, sampling);
+      for (QPointF& p : points) p = toPainter(p);
+      m_lines->lines << DataLines::Line{plot->dataLineStyle()->pen(),
+                                        ChartLineClip::clip(points, reach)};
     }
     m_plot->toPainter(&painter, whole.width(), whole.height());
-    m_plot->clearPlottables();
+    m_lines->lines.clear();
   }
 
+  for (const auto& [axis, ticks, map] :
+       {std::tuple(&graph.xAxis(), &xTicks, &xMap), std::tuple(&graph.yAxis(), &yTicks, &yMap)}) {
+    for (const ChartAxisLabel& label : ChartAxisLabels::layout(*axis, *ticks, *map, layout)) {
+      drawText(painter, flip(label.rect), label.text, axis->labelTextStyle(), Qt::AlignVCenter);
+    }
+  }
+
+  // Symbols: on pixel devices stamped from one image per look, on paged devices drawn as paths.
   painter.save();
   painter.setClipRect(area);
+  const QTransform toDevice = painter.transform();
+  if (!paged) painter.resetTransform();
+  const QRectF deviceArea = toDevice.mapRect(area);
   for (const auto& plot : graph.allPlots()) {
     if (plot->isHidden() || !plot->plotSymbol()) continue;
-    QList<QPointF> points = plot->viewPoints(xMap, yMap);
-    for (QPointF& p : points) p = toPainter(p);
-    drawSymbols(painter, *plot->plotSymbol(), points, area);
+    const ChartPlotSymbol& symbol = *plot->plotSymbol();
+    if (symbol.shape == ChartSymbolShape::None) continue;
+    if (paged || !ChartSymbolStamps::suits(symbol, scale)) {
+      painter.setTransform(toDevice);
+      const QPainterPath path = symbol.path();
+      setSymbolPainting(painter, symbol);
+      const double margin = std::max(symbol.size.width(), symbol.size.height());
+      const QRectF visible = area.adjusted(-margin, -margin, margin, margin);
+      for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
+        const QPointF p = toPainter(v);
+        if (!visible.contains(p)) continue;
+        painter.translate(p);
+        painter.drawPath(path);
+        painter.translate(-p);
+      }
+      if (!paged) painter.resetTransform();
+      continue;
+    }
+    const double margin = std::max(symbol.size.width(), symbol.size.height()) *
+                          std::max(std::abs(scale.x()), std::abs(scale.y()));
+    const QRectF visible = deviceArea.adjusted(-margin, -margin, margin, margin);
+    for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
+      const QPointF p = toDevice.map(toPainter(v));
+      if (!visible.contains(p)) continue;
+      const ChartSymbolStamps::Stamp& stamp = m_stamps->stamp(symbol, scale, p);
+      painter.drawImage(ChartSymbolStamps::where(stamp, p), stamp.image);
+    }
   }
+  m_stamps->endFrame();
   painter.restore();
 
   for (const auto& annotation : graph.plotArea().annotations()) {
     const QRectF box =
         flip(annotation->frameInPlotArea(xMap, yMap).translated(layout.plotArea.topLeft()));
+    if (!finite(box)) continue;
     if (const auto* text = std::get_if<ChartTextLayer>(&annotation->content())) {
+      if (text->backgroundFill) painter.fillRect(box, text->backgroundFill->toQColor());
       drawText(painter, box, text->text, text->textStyle);
-    } else if (finite(box)) {
+    } else {
       const auto& layer = std::get<ChartBorderedLayer>(annotation->content());
       if (layer.fill) painter.fillRect(box, layer.fill->toQColor());
       if (layer.borderLineStyle) {
@@ -264,9 +356,12 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     if (legend->fill()) painter.fillPath(path, legend->fill()->toQColor());
     if (legend->borderLineStyle()) painter.strokePath(path, legend->borderLineStyle()->pen());
     const ChartLegendLayout entries = legend->layout();
+    const QRectF page(QPointF(0, 0), size);
     for (qsizetype i = 0; i < entries.entries.size(); ++i) {
       const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];
-      if (!plot) continue;
+      const QRectF entry = flip(entries.entries[i].translated(legendFrame.topLeft()));
+      // A legend of thousands of series reaches far past the chart; only what shows is drawn.
+      if (!plot || !entry.intersects(page)) continue;
       painter.save();
       if (plot->isHidden()) painter.setOpacity(0.4);
       const QRectF swatch = flip(entries.swatches[i].translated(legendFrame.topLeft()));
@@ -275,10 +370,10 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
         painter.drawLine(QPointF(swatch.left(), swatch.center().y()),
                          QPointF(swatch.right(), swatch.center().y()));
       }
-      if (plot->plotSymbol()) {
-        drawSymbols(painter, *plot->plotSymbol(), {swatch.center()}, swatch);
+      if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
+        setSymbolPainting(painter, *plot->plotSymbol());
+        painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
       }
-      const QRectF entry = flip(entries.entries[i].translated(legendFrame.topLeft()));
       const QRectF textRect(swatch.right() + legend->titleOffset(), entry.top(),
                             std::max(0.0, entry.right() - swatch.right() - legend->titleOffset()),
                             entry.height());

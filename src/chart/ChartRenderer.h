@@ -5,13 +5,16 @@
 #include <memory>
 
 class ChartGraph;
+class ChartSymbolStamps;
 class QCustomPlot;
 class QPaintDevice;
 
 // The one render path of a graph: the screen, images, PDF and print differ only in the device.
-// Axes, grid lines and data lines are drawn by a QCustomPlot that is never shown, set up from the
-// graph for each rendering; fills, symbols, annotations, titles and the legend are drawn here.
-// Everything is placed through the plot space's scale maps over the layout at the given size.
+// Every position comes from the plot space's scale maps over the layout at the given size. A
+// QCustomPlot that is never shown draws grid lines, axis lines and ticks, its axes spanning the
+// plot area's pixels so that its own map is the identity: ticks and data lines are handed to it
+// already mapped. Tick labels, data lines, symbols, annotations, titles and the legend are drawn
+// here.
 class ChartRenderer {
  public:
   ChartRenderer();
@@ -24,5 +27,9 @@ class ChartRenderer {
   void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size);
 
  private:
+  class DataLines;
+
   std::unique_ptr<QCustomPlot> m_plot;
+  DataLines* m_lines = nullptr;  // owned by m_plot
+  std::unique_ptr<ChartSymbolStamps> m_stamps;
 };

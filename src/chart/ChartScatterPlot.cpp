@@ -55,10 +55,10 @@ QList<QPointF> ChartScatterPlot::viewPoints(const ChartScaleMap& x, const ChartS
 }
 
 QList<QPointF> ChartScatterPlot::lineViewPoints(const ChartScaleMap& x, const ChartScaleMap& y,
-                                                double maxStep) const {
+                                                const ChartCurve::Sampling& sampling) const {
   const QList<QPointF> points = viewPoints(x, y);
   if (m_interpolation != ChartScatterInterpolation::Curved) return points;
-  return ChartCurve::smoothCurve(points, maxStep);
+  return ChartCurve::smoothCurve(points, sampling);
 }
 
 std::optional<std::size_t> ChartScatterPlot::indexOfSymbolAt(QPointF viewPoint,

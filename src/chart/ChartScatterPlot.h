@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart/ChartCurve.h"
 #include "chart/ChartElement.h"
 #include "chart/ChartLineStyle.h"
 #include "chart/ChartPlotSymbol.h"
@@ -64,9 +65,9 @@ class ChartScatterPlot : public ChartElement {
   // The records as plot-area points through the maps.
   QList<QPointF> viewPoints(const ChartScaleMap& x, const ChartScaleMap& y) const;
   // The plot-area points of the data line: the points themselves, or the curve through them
-  // sampled at most `maxStep` points apart.
+  // sampled as `sampling` says (in plot-area points).
   QList<QPointF> lineViewPoints(const ChartScaleMap& x, const ChartScaleMap& y,
-                                double maxStep = 2.0) const;
+                                const ChartCurve::Sampling& sampling = {}) const;
   // The record whose symbol covers the plot-area point (the nearest when several do), for a
   // visible plot with a symbol; `margin` widens every symbol by that many points on each side.
   std::optional<std::size_t> indexOfSymbolAt(QPointF viewPoint, const ChartScaleMap& x,

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QLineF>
+
 namespace {
 
 // Every input point appears in the curve, in order.
@@ -53,6 +55,59 @@ TEST(SmoothCurve, StepFollowsTheViewScale) {
   EXPECT_LE(longestStep(coarse), 1.5 * 10);
   EXPECT_LE(longestStep(fine), 1.5 * 1);
   EXPECT_GT(fine.size(), 5 * coarse.size());
+}
+
+TEST(SmoothCurve, VertexBudgetFollowsTheViewNotTheData) {
+  // 2001 points over 800 view units: smooth, and jagged as a thinned long file is. With a budget
+  // of two vertices per unit along x both stay near 2 x 800 vertices plus the points themselves,
+  // still pass through every point, and spend nothing outside the visible interval.
+  QList<QPointF> smooth, jagged;
+  for (int i = 0; i <= 2000; ++i) {
+    smooth << QPointF(i * 0.4, 200 + 100 * std::sin(i * 0.003));
+    jagged << QPointF(i * 0.4, 200 + (i % 2 ? 150 : -150) + 30 * std::sin(i * 0.01));
+  }
+  ChartCurve::Sampling budget;
+  budget.verticesPerX = 2;
+  budget.visibleMinX = 0;
+  budget.visibleMaxX = 800;
+  for (const QList<QPointF>* points : {&smooth, &jagged}) {
+    const QList<QPointF> curve = ChartCurve::smoothCurve(*points, budget);
+    EXPECT_LE(curve.size(), 2001 + 2 * 800);
+    expectThroughEveryPoint(*points, curve);
+  }
+  EXPECT_GT(ChartCurve::smoothCurve(jagged, 2.0).size(), 20 * 2001);  // unbudgeted: by length
+  budget.visibleMinX = 1000;                                          // all of it off to the left
+  budget.visibleMaxX = 1800;
+  EXPECT_EQ(ChartCurve::smoothCurve(jagged, budget).size(), jagged.size());
+  // Sparse points keep a smooth curve: the budget only caps what the step asks for.
+  const QList<QPointF> sparse{{0, 0}, {400, 300}, {800, 0}};
+  budget.visibleMinX = 0;
+  budget.visibleMaxX = 800;
+  EXPECT_LE(longestStep(ChartCurve::smoothCurve(sparse, budget)), 3.0);
+}
+
+TEST(SmoothCurve, StraightPiecesTakeOneSegment) {
+  // Points on a line need no vertices between them; a bend gets enough to stay within the
+  // flatness of the curve sampled finely.
+  const QList<QPointF> line{{0, 0}, {300, 30}, {600, 60}, {900, 90}};
+  ChartCurve::Sampling sampling;
+  sampling.flatness = 0.02;
+  EXPECT_EQ(ChartCurve::smoothCurve(line, sampling), line);
+  const QList<QPointF> bend{{0, 0}, {300, 200}, {600, 0}};
+  const QList<QPointF> fine = ChartCurve::smoothCurve(bend, 0.1);
+  const QList<QPointF> flat = ChartCurve::smoothCurve(bend, sampling);
+  EXPECT_LT(flat.size(), fine.size() / 5);
+  expectThroughEveryPoint(bend, flat);
+  for (const QPointF& p : fine) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 1; i < flat.size(); ++i) {
+      const QLineF chord(flat[i - 1], flat[i]);
+      if (p.x() < chord.x1() || p.x() > chord.x2()) continue;
+      const double t = (p.x() - chord.x1()) / chord.dx();
+      nearest = std::min(nearest, std::abs(chord.y1() + t * chord.dy() - p.y()));
+    }
+    EXPECT_LT(nearest, 0.5) << p.x();
+  }
 }
 
 TEST(SmoothCurve, MonotoneDataDoesNotOvershoot) {

@@ -1,4 +1,5 @@
 #include "chart/ChartGraph.h"
+#include "ChartFixtureGraphs.h"
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
@@ -8,9 +9,13 @@
 #include "chart/ChartScatterPlot.h"
 #include "chart/ChartScatterPlotDelegate.h"
 
+#include <QFile>
+#include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -272,42 +277,177 @@ TEST(GraphRender, LineMatchesTheSymbols) {
   EXPECT_LE(std::abs(darkest + 0.5 - row), 1.0) << darkest << " vs " << row;
 }
 
-TEST(GraphRender, CurvedPlotsAndHiddenPlots) {
+TEST(GraphRender, CurvedPlotsPassThroughEveryPointAndHiddenPlotsAreNotDrawn) {
   Fixture f;
+  QList<QPointF> wave;
+  for (int i = 0; i <= 12; ++i) wave << QPointF(4.3 + i * 7.5, 25 + 18 * std::sin(i * 0.9));
+  f.points.series[0] = wave;
+  f.plots[0]->reloadData();
+  f.plots[0]->setPlotSymbol(std::nullopt);
   f.plots[0]->setInterpolation(ChartScatterInterpolation::Curved);
+  f.plots[0]->setDataLineStyle(ChartLineStyle{2, ChartColor::blueColor()});
+  f.graph.xAxis().setMajorGridLineStyle(std::nullopt);
+  f.graph.yAxis().setMajorGridLineStyle(std::nullopt);
   f.plots[1]->setHidden(true);
   const QImage image = f.graph.imageOfLayer();
+  // The pixel each point maps to is on the line (an end point's, where the line stops, at least
+  // partly).
+  for (qsizetype i = 0; i < wave.size(); ++i) {
+    const QPointF g = f.graphPointOf(wave[i]);
+    const QRgb pixel = image.pixel(int(g.x()), int(600 - g.y()));
+    const bool end = i == 0 || i + 1 == wave.size();
+    EXPECT_GT(qBlue(pixel), 200) << i;
+    EXPECT_LT(qRed(pixel), end ? 200 : 140) << i;
+  }
+  // Between two points it bends: at the crest between the third and fourth point the curve stands
+  // above the chord's midpoint, where a straight line would pass.
+  const QPointF chord = f.graphPointOf((wave[1] + wave[2]) / 2);
+  EXPECT_GT(qRed(image.pixel(int(chord.x()), int(600 - chord.y()))), 200);
   const QPointF hidden = f.graphPointOf({60, 5});
-  EXPECT_EQ(qGreen(image.pixel(int(hidden.x()), int(600 - hidden.y()))), 255);  // white
-  EXPECT_NE(image.pixel(int(hidden.x()), int(600 - hidden.y())), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(int(hidden.x()), int(600 - hidden.y())), qRgb(255, 255, 255));
+}
+
+// A PDF rasterised at one pixel per point by poppler.
+QImage rasterised(const QString& pdf) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (tool.isEmpty()) return QImage();
+  const QString stem = pdf + QStringLiteral("-page");
+  QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), pdf, stem});
+  return QImage(stem + QStringLiteral(".png"));
 }
 
 TEST(GraphRender, PdfPngAndPrintShareThePath) {
-  Fixture f;
-  f.graph.setTitle("Lab");
-  auto legend = std::make_shared<ChartLegend>(f.graph.allPlots());
-  f.graph.setLegend(legend);
-  f.graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(
-      QPointF(50, 25), ChartTextLayer{"label", {}, std::nullopt}));
-  const QByteArray pdf = f.graph.dataForPDF();
-  EXPECT_TRUE(pdf.startsWith("%PDF"));
-  EXPECT_FALSE(f.graph.imageOfLayer().isNull());
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+      << "poppler-utils (scripts/bootstrap installs it)";
+  auto f = std::make_shared<Fixture>();
+  ChartGraph& graph = f->graph;
+  graph.setTitle("Lab");
+  graph.xAxis().setTitle("Date_Time");
+  graph.yAxis().setTitle("Temperature");
+  graph.xAxis().setMajorIntervalLength(20);
+  graph.yAxis().setMajorIntervalLength(10);
+  graph.xAxis().setMajorGridLineStyle(ChartLineStyle{1, ChartColor::grayColor()});
+  f->plots[0]->setInterpolation(ChartScatterInterpolation::Curved);
+  auto legend = std::make_shared<ChartLegend>(graph.allPlots());
+  graph.setLegend(legend);
+  graph.setLegendAnchor(1);
+  ChartTextLayer text{"TempC\n50, 25", {}, ChartColor::yellowColor()};
+  auto label = std::make_shared<ChartAnnotation>(QPointF(50, 25), text);
+  label->setDisplacement({0, 20});
+  graph.plotArea().addAnnotation(label);
 
+  const QImage png = graph.imageOfLayer();
+  ASSERT_EQ(png.size(), QSize(800, 600));
   QTemporaryDir dir;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("print.pdf"));
-  ChartHostingView view;
-  view.resize(800, 600);
-  view.setHostedGraph(std::make_shared<ChartGraph>(QRectF(0, 0, 10, 10)));
-  view.setPrintRect(QRectF(0, 0, 300, 200));
-  view.print(printer);
-  EXPECT_GT(QFileInfo(dir.filePath("print.pdf")).size(), 100);
+  const QString pdfPath = dir.filePath("chart.pdf");
+  {
+    QFile out(pdfPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(graph.dataForPDF());
+  }
+  const QString printPath = dir.filePath("print.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printPath);
+    printer.setPageSize(QPageSize(QSizeF(800, 600), QPageSize::Point));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setFullPage(true);
+    ChartHostingView view;
+    view.resize(800, 600);
+    view.setHostedGraph(std::shared_ptr<ChartGraph>(f, &f->graph));
+    view.setPrintRect(QRectF(0, 0, 800, 600));
+    view.print(printer);
+    view.setHostedGraph(nullptr);
+  }
+  const QImage pdf = rasterised(pdfPath);
+  const QImage print = rasterised(printPath);
+  ASSERT_EQ(pdf.size(), png.size());
+  ASSERT_EQ(print.size(), png.size());
+  // Poppler's text and curve rasterising differs from Qt's by anti-aliasing and hinting alone.
+  EXPECT_LE(chart_fixture::pixelsBeyondAntialiasing(png, pdf, 64), 300);
+  EXPECT_LE(chart_fixture::pixelsBeyondAntialiasing(png, print, 64), 300);
+  EXPECT_LE(chart_fixture::pixelsBeyondAntialiasing(pdf, print, 64), 300);
+  // The value label's backing is drawn behind its text.
+  const QPointF behind =
+      f->graphPointOf({50, 25}) + QPointF(0, 20 + label->contentSize().height() / 2 - 1);
+  const QRgb backing = png.pixel(int(behind.x()), int(600 - behind.y()));
+  EXPECT_EQ(qBlue(backing), 0);
+  EXPECT_GT(qRed(backing), 200);
 
   // An empty graph renders nothing and fails nothing.
   ChartGraph empty;
   EXPECT_TRUE(empty.imageOfLayer().isNull());
   EXPECT_TRUE(empty.dataForPDF().isEmpty());
+}
+
+// The chart's one map from data to pixels: a symbol drawn for a value stands on the pixel the map
+// gives it and is hit there; grid lines stand where the map puts their ticks; a rectangle
+// between two pixels converts to exactly the values the map gives them. Both axes.
+TEST(GraphRender, OneMapForDrawingHitsAndZoom) {
+  Fixture f;
+  f.graph.defaultPlotSpace().setXRange({-3.7, 123.9});
+  f.graph.defaultPlotSpace().setYRange({1013.25, -41.5});  // y reversed, fractional scales
+  f.graph.xAxis().setMajorIntervalLength(25);
+  f.graph.yAxis().setMajorIntervalLength(10);
+  f.graph.yAxis().setMajorGridLineStyle(ChartLineStyle{1, ChartColor::blackColor()});
+  f.graph.xAxis().setMajorGridLineStyle(ChartLineStyle{1, ChartColor::blackColor()});
+  f.points.series = {{{3.3, 1010.1}, {47.25, 990.6}, {101.9, 975.2}}, {}};
+  f.plots[0]->reloadData();
+  f.plots[0]->setDataLineStyle(std::nullopt);
+  ChartPlotSymbol square = ChartPlotSymbol::withShape(ChartSymbolShape::Rectangle);
+  square.size = QSizeF(5, 5);
+  square.lineStyle = std::nullopt;
+  square.fill = ChartColor::redColor();
+  f.plots[0]->setPlotSymbol(square);
+  const QImage image = f.graph.imageOfLayer();
+  for (const QPointF& data : f.points.series[0]) {
+    const QPointF expected = f.graphPointOf(data);
+    double sx = 0, sy = 0, weight = 0;
+    for (int py = int(600 - expected.y()) - 6; py <= int(600 - expected.y()) + 6; ++py) {
+      for (int px = int(expected.x()) - 6; px <= int(expected.x()) + 6; ++px) {
+        const QRgb p = image.pixel(px, py);
+        const double w = std::max(0, qRed(p) - qGreen(p)) / 255.0;
+        sx += w * (px + 0.5);
+        sy += w * (600 - (py + 0.5));
+        weight += w;
+      }
+    }
+    ASSERT_GT(weight, 10);
+    const QPointF drawn(sx / weight, sy / weight);
+    EXPECT_NEAR(drawn.x(), expected.x(), 0.2) << data.x();
+    EXPECT_NEAR(drawn.y(), expected.y(), 0.2) << data.y();
+    const auto hit = f.graph.symbolAt(drawn);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(f.points.series[0][qsizetype(hit->index)], data);
+  }
+  // Grid lines are one pixel wide, drawn unsmoothed: on the pixel holding the tick's position.
+  const QRectF area = f.graph.plotAreaRect();
+  const ChartScaleMap x = f.graph.defaultPlotSpace().xScaleMap();
+  const ChartScaleMap y = f.graph.defaultPlotSpace().yScaleMap();
+  for (const double v : {0.0, 25.0, 50.0, 75.0, 100.0}) {
+    const double at = area.x() + x.transform(v);
+    const int row = 600 - int(area.y() + 20);
+    EXPECT_LT(qGray(image.pixel(int(std::lround(at)), row)), 80) << v;
+    EXPECT_GT(qGray(image.pixel(int(std::lround(at)) + 2, row)), 200) << v;
+  }
+  for (const double v : {980.0, 1000.0}) {
+    const double at = 600 - (area.y() + y.transform(v));
+    const int column = int(area.x() + 20);
+    EXPECT_LT(qGray(image.pixel(column, int(std::lround(at)))), 80) << v;
+    EXPECT_GT(qGray(image.pixel(column, int(std::lround(at)) + 2)), 200) << v;
+  }
+  // A zoom box's corners become the values the same map gives them.
+  const QPointF p(187.25, 301.5), q(633.75, 177.125);
+  const ChartPlotSpace& space = f.graph.defaultPlotSpace();
+  for (const QPointF corner : {p, q}) {
+    const QPointF local = f.graph.convertToPlotArea(corner);
+    const QPointF data = space.plotPointForPlotAreaViewPoint(local);
+    EXPECT_EQ(data, QPointF(x.invTransform(local.x()), y.invTransform(local.y())));
+    EXPECT_NEAR(f.graphPointOf(data).x(), corner.x(), 1e-9);
+    EXPECT_NEAR(f.graphPointOf(data).y(), corner.y(), 1e-9);
+  }
 }
 
 TEST(GraphRender, DegenerateRangesStayDrawable) {
@@ -353,4 +493,100 @@ TEST(HostingView, SizesTheGraphAndTurnsMouseEventsIntoGraphPoints) {
 
   view.setHostedGraph(nullptr);
   graph->setTitle("no view to repaint");  // must not reach the view any more
+}
+
+TEST(HostingView, RendersOncePerChangeAndShowsTheKeptChartOtherwise) {
+  auto f = std::make_shared<Fixture>();
+  ChartHostingView view;
+  view.resize(800, 600);
+  view.setHostedGraph(std::shared_ptr<ChartGraph>(f, &f->graph));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QApplication::processEvents();
+  EXPECT_EQ(view.chartRenderCount(), 1u);
+  const QImage first = view.grab().toImage();
+
+  // Exposure and the window's activation repaint from the kept chart.
+  view.repaint();
+  QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&view, &deactivate);
+  QApplication::sendEvent(&view, &activate);
+  view.repaint();
+  EXPECT_EQ(view.chartRenderCount(), 1u);
+  EXPECT_EQ(view.grab().toImage(), first);
+
+  // Each change of what is shown renders once, however many paints follow.
+  const std::function<void()> changes[] = {
+      [&] {
+        f->graph.defaultPlotSpace().setXRange({0, 50});
+      },
+      [&] { f->plots[1]->setHidden(true); },
+      [&] {
+        f->graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(
+            QPointF(25, 25), ChartTextLayer{"label", {}, std::nullopt}));
+      },
+      [&] { f->points.series[0] << QPointF(95, 45), f->plots[0]->reloadData(); },
+      [&] { view.resize(700, 500); },
+  };
+  quint64 expected = 1;
+  for (const auto& change : changes) {
+    change();
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.chartRenderCount(), ++expected);
+  }
+  EXPECT_NE(view.grab().toImage(), first);
+  view.setHostedGraph(nullptr);
+}
+
+// A recording of 2000 series over four lines: the series, their legend entries and the chart are
+// built and drawn once each, at a cost that grows with the number of series, not its cube.
+TEST(GraphManySeries, TwoThousandColumnsDrawAndHitTest) {
+  QFile file(QStringLiteral(VORN_TEST_DATA "/chart/plot_2000_columns.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  const QList<QByteArray> header = lines[0].split('\t');
+  ASSERT_EQ(header.size(), 2001);
+  chart_fixture::SeriesSource source;
+  source.series.resize(header.size() - 1);
+  for (qsizetype row = 1; row < lines.size(); ++row) {
+    const QList<QByteArray> fields = lines[row].split('\t');
+    for (qsizetype column = 1; column < fields.size(); ++column) {
+      source.series[column - 1] << QPointF(double(row), fields[column].toDouble());
+    }
+  }
+  auto graph = std::make_shared<ChartGraph>();
+  graph->applyPlainWhiteTheme();
+  graph->defaultPlotSpace().setXRange({1, 3});
+  graph->defaultPlotSpace().setYRange({0, 50});
+  for (qsizetype i = 0; i + 1 < header.size(); ++i) {
+    auto plot = std::make_shared<ChartScatterPlot>();
+    plot->setIdentifier(int(i));
+    plot->setTitle(QString::fromLatin1(header[i + 1]));
+    plot->setInterpolation(ChartScatterInterpolation::Curved);
+    ChartPlotSymbol symbol = ChartPlotSymbol::withShape(ChartSymbolShape::Ellipse);
+    symbol.fill = ChartColor::blueColor();
+    plot->setPlotSymbol(symbol);
+    plot->setDataSource(&source);
+    graph->addPlot(plot);
+  }
+  auto legend = std::make_shared<ChartLegend>(graph->allPlots());
+  legend->setNumberOfRows(1);
+  graph->setLegend(legend);
+  ChartHostingView view;
+  view.resize(960, 592);
+  view.setHostedGraph(graph);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QApplication::processEvents();
+  EXPECT_EQ(view.chartRenderCount(), 1u);
+
+  const ChartLegendLayout layout = legend->layout();
+  ASSERT_EQ(layout.entries.size(), 2000);
+  for (qsizetype i = 1; i < layout.entries.size(); ++i) {
+    ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
+  }
+  const QPointF last = layout.entries.last().center() + graph->layout().legendFrame->topLeft();
+  EXPECT_EQ(graph->legendEntryAt(last), 1999);
+  view.setHostedGraph(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "chart/ChartPlotSymbol.h"
+#include "chart/ChartSymbolStamps.h"
 
 #include <QImage>
 #include <QPainter>
@@ -79,4 +80,48 @@ TEST(PlotSymbolShapes, FillTakesItsAlpha) {
     symbol.draw(painter, QPointF(10, 10));
   }
   EXPECT_NEAR(qRed(image.pixel(10, 10)), 128, 2);
+}
+
+// A stamp looks as the symbol's path drawn at the same centre, up to its 1/8 pixel of placement,
+// at any scale, for every shape.
+TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
+  ChartSymbolStamps stamps;
+  for (const QPointF scale : {QPointF(1, 1), QPointF(2, 2)}) {
+    for (int shape = int(ChartSymbolShape::Cross); shape <= int(ChartSymbolShape::Snow); ++shape) {
+      ChartPlotSymbol symbol = ChartPlotSymbol::withShape(ChartSymbolShape(shape));
+      symbol.size = QSizeF(7, 7);
+      symbol.lineStyle = ChartLineStyle{0.875, ChartColor::blueColor()};
+      symbol.fill = ChartColor::redColor().colorWithAlphaComponent(0.5);
+      const QPointF centre(20.3 * scale.x(), 19.77 * scale.y());
+      QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied), stamped = drawn;
+      drawn.fill(Qt::white);
+      stamped.fill(Qt::white);
+      {
+        QPainter painter(&drawn);
+        painter.translate(centre);
+        painter.scale(scale.x(), scale.y());
+        symbol.draw(painter, QPointF(0, 0));
+      }
+      {
+        QPainter painter(&stamped);
+        const ChartSymbolStamps::Stamp& stamp = stamps.stamp(symbol, scale, centre);
+        painter.drawImage(ChartSymbolStamps::where(stamp, centre), stamp.image);
+      }
+      int worst = 0;
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const QRgb a = drawn.pixel(x, y), b = stamped.pixel(x, y);
+          worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                            std::abs(qBlue(a) - qBlue(b))});
+        }
+      }
+      EXPECT_LE(worst, 64) << "shape " << shape << " at scale " << scale.x();
+      EXPECT_EQ(inkBox(drawn).isEmpty(), inkBox(stamped).isEmpty());
+    }
+    stamps.endFrame();
+  }
+  ChartPlotSymbol huge = ChartPlotSymbol::withShape(ChartSymbolShape::Ellipse);
+  huge.size = QSizeF(1e6, 1e6);
+  EXPECT_FALSE(ChartSymbolStamps::suits(huge, {1, 1}));  // drawn as a path instead
+  EXPECT_TRUE(ChartSymbolStamps::suits(ChartPlotSymbol::withShape(ChartSymbolShape::Star), {2, 2}));
 }

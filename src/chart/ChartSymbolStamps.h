@@ -1,0 +1,42 @@
+#pragma once
+
+#include "chart/ChartPlotSymbol.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+// Point symbols drawn once per look and device scale into an image, so that a plot of thousands
+// of points stamps an image per point instead of filling and stroking a path per point.
+class ChartSymbolStamps {
+ public:
+  struct Stamp {
+    QImage image;
+    QPoint origin;  // the pixel of the image that goes on the pixel holding the centre
+  };
+  // Sub-pixel positions a stamp is drawn for, per axis: the centre lands within 1/8 pixel.
+  static constexpr int kPhases = 4;
+
+  // Whether a stamp suits the symbol at that scale: a huge symbol is better drawn as a path than
+  // held as an image.
+  static bool suits(const ChartPlotSymbol& symbol, QPointF scale);
+  // The stamp of `symbol` at `scale` device pixels per point (x and y) for a centre at the
+  // device point `centre`; draw it at the pixel where(centre) answers.
+  const Stamp& stamp(const ChartPlotSymbol& symbol, QPointF scale, QPointF centre);
+  static QPoint where(const Stamp& stamp, QPointF centre);
+  // Drops the stamps not asked for since the previous call, so styles that went do not pile up.
+  void endFrame();
+
+ private:
+  // Node-based, so that stamps stay where they are while others are added.
+  std::unordered_map<std::string, Stamp> m_current;
+  std::unordered_map<std::string, Stamp> m_previous;
+  // The stamps of the look asked for last, by phase: a plot asks for one look at every point.
+  std::optional<std::pair<ChartPlotSymbol, QPointF>> m_lastLook;
+  std::array<const Stamp*, kPhases * kPhases> m_lastStamps{};
+};
