@@ -34,6 +34,12 @@ RecordingText RecordingText::fromFile(const QString& path) {
   return bytes ? RecordingText(*bytes) : RecordingText();
 }
 
+QString RecordingText::lineEnding() const {
+  if (m_bytes.contains("\r\n")) return QStringLiteral("\r\n");
+  if (m_bytes.contains('\r')) return QStringLiteral("\r");
+  return QStringLiteral("\n");
+}
+
 QString RecordingText::text() const { return MacRoman::decode(m_bytes); }
 
 qsizetype RecordingText::indexOfIgnoringCase(const QString& pattern, qsizetype from) const {

@@ -23,6 +23,10 @@ class RecordingText {
   // Answers whether one was removed.
   bool removeSeparatorTag();
 
+  // The text's line ending as KTStrLib::lineEndingOfFileSystemItem finds it in a file: CR LF when
+  // one stands anywhere, else CR when one does, else LF.
+  QString lineEnding() const;
+
   const QByteArray& bytes() const { return m_bytes; }
   QByteArray takeBytes() { return std::move(m_bytes); }
   // The whole text decoded.

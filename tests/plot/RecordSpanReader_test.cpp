@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "ext/Files.h"
 #include "ext/Records.h"
 #include "ext/Regex.h"
 #include "ext/Text.h"
@@ -56,6 +57,22 @@ TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
   }
 }
 
+TEST(RecordSpanReader, RecordsAskedForInAnyOrder) {
+  const QByteArray bytes = oddRecording();
+  const QList<QStringList> all = KTStrLib::allocDatabase(MacRoman::decode(bytes), "\t", "\n", true);
+  RecordSpanReader reader(bytes, "\t", "\n", true);
+  ASSERT_EQ(reader.count(), all.size());
+  // Backwards, by strides that do and do not meet the places kept, and twice the same.
+  QList<qsizetype> order;
+  for (qsizetype i = all.size() - 1; i >= 0; i -= 37) order << i;
+  for (qsizetype i = 0; i < all.size(); i += 16) order << i << i;
+  for (qsizetype i = 5; i < all.size(); i += 3) order << i;
+  for (const qsizetype i : order) ASSERT_EQ(reader.record(i), all.at(i)) << i;
+  reader.removeFirst();
+  EXPECT_EQ(reader.record(0), all.at(1));
+  EXPECT_EQ(reader.record(reader.count() - 1), all.last());
+}
+
 TEST(RecordSpanReader, EmptyTextAndDroppedHeader) {
   EXPECT_TRUE(RecordSpanReader(QByteArray(), "\t", "\n", true).isEmpty());
   EXPECT_TRUE(RecordSpanReader("\n\n\n", "\t", "\n", true).isEmpty());
@@ -89,6 +106,26 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
     ASSERT_TRUE(removed);
     EXPECT_EQ(recording.removeSeparatorTag(), *removed != text);
     EXPECT_EQ(recording.text(), *removed);
+  }
+}
+
+TEST(RecordingText, LineEndingAsTheFileSearchFindsIt) {
+  const struct {
+    QByteArray text;
+    QString ending;
+  } cases[] = {
+      {"a\nb\n", "\n"},        {"a\r\nb\r\n", "\r\n"}, {"a\rb\r", "\r"},
+      {"a\rb\nc\r\n", "\r\n"}, {"a\n\rb", "\r"},       {"", "\n"},
+  };
+  QTemporaryDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(RecordingText(c.text).lineEnding(), c.ending);
+    QFile file(folder.filePath("f.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text);
+    file.close();
+    EXPECT_EQ(KTStrLib::lineEndingOfFileSystemItem(file.fileName()), c.ending);
   }
 }
 
