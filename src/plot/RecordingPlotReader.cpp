@@ -4,18 +4,17 @@
 #include "ext/Records.h"
 #include "ext/Text.h"
 #include "plot/RecordingText.h"
+#include "recording/RecordingFormat.h"
 
 void RecordingPlotReader::separatorsFromTag(const QString& tag, QString& recordSeparator,
                                             QString& fieldSeparator) {
-  const QStringList codes = KTStrLib::allocRecord(tag, QStringLiteral(","), true);
-  recordSeparator = KTStrLib::StringFromHexString(KTStrLib::recordField(codes, 0));
-  fieldSeparator =
-      codes.size() > 1 ? KTStrLib::StringFromHexString(codes.at(1)) : QStringLiteral("\t");
+  RecordingFormat::separatorsFromTag(tag, recordSeparator, fieldSeparator);
 }
 
 void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QString& fieldSeparator) {
   qsizetype last = 0;
-  while (last < header.size() && !header.at(last).contains(QLatin1Char(':'))) ++last;
+  while (last < header.size() && !header.at(last).contains(RecordingFormat::kNameTitleSeparator))
+    ++last;
   if (last == 0 || last == header.size()) return;
   const QString first = header.mid(0, last + 1).join(fieldSeparator);
   header.remove(0, last + 1);
@@ -30,13 +29,14 @@ RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
       file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
   if (text.bytes().isEmpty()) return data;
 
-  const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), QString());
+  const QString tag =
+      text.textBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing, QString());
   if (!tag.isEmpty()) {
     separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
     text.removeSeparatorTag();
   } else {
     data.recordSeparator = text.lineEnding();
-    data.fieldSeparator = QStringLiteral("\t");
+    data.fieldSeparator = RecordingFormat::kDefaultFieldSeparator;
   }
 
   RecordSpanReader records(text.takeBytes(), data.fieldSeparator, data.recordSeparator, true);
@@ -47,8 +47,8 @@ RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   data.plottable = header.size() >= 2;
   if (!data.plottable) return data;
 
-  const QStringList nameAndTitle =
-      KTStrLib::allocRecord(header.takeFirst(), QStringLiteral(":"), true);
+  const QStringList nameAndTitle = KTStrLib::allocRecord(
+      header.takeFirst(), QString(RecordingFormat::kNameTitleSeparator), true);
   data.deviceName = KTStrLib::recordField(nameAndTitle, 0);
   data.xTitle = KTStrLib::recordField(nameAndTitle, 1);
   data.seriesNames = header;

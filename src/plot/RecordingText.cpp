@@ -1,10 +1,10 @@
 #include "plot/RecordingText.h"
 
 #include <array>
-#include <cstring>
 
 #include "ext/Files.h"
 #include "platform/text/MacRoman.h"
+#include "recording/RecordingFormat.h"
 
 namespace {
 
@@ -73,13 +73,14 @@ QString RecordingText::textBetween(const QString& bracket1, const QString& brack
 }
 
 bool RecordingText::removeSeparatorTag() {
-  static constexpr char kOpening[] = "<sepcodes";
-  const qsizetype openingLength = qsizetype(std::strlen(kOpening));
+  const QByteArray kOpening(RecordingFormat::kTagOpening.data(),
+                            RecordingFormat::kTagOpening.size());
+  const qsizetype openingLength = kOpening.size();
   for (qsizetype pos = m_bytes.indexOf(kOpening); pos >= 0;
        pos = m_bytes.indexOf(kOpening, pos + 1)) {
     qsizetype end = pos + openingLength;
     while (end < m_bytes.size() && isTagCharacter(m_bytes.at(end))) ++end;
-    if (end < m_bytes.size() && m_bytes.at(end) == '>') {
+    if (end < m_bytes.size() && m_bytes.at(end) == RecordingFormat::kTagClosing.front()) {
       m_bytes.remove(pos, end + 1 - pos);
       return true;
     }
