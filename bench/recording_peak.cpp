@@ -14,7 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "plot/RecordingPlotReader.h"
+#include "plot/VORNTempPlotter.h"
 #include "plot/XYPlotData.h"
 
 namespace {
@@ -27,15 +27,8 @@ double peakResidentMB() {
 
 int readOne(const QString& path) {
   const auto start = std::chrono::steady_clock::now();
-  RecordingPlotData data = RecordingPlotReader::read(QUrl::fromLocalFile(path));
-  bool loaded = false;
-  if (data.plottable) {
-    XYPlotData plot;
-    plot.setHeaders(ZRK_XYPlotHeaders::initWithPlotTitle(data.deviceName, data.xTitle, QString(),
-                                                         data.seriesNames, 0, QString(), true, {},
-                                                         false, true, true));
-    loaded = plot.loadPlotData(data.dataRecords, true);
-  }
+  XYPlotData plot;
+  const bool loaded = VORNTempPlotter::readRecording(QUrl::fromLocalFile(path), plot);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   std::printf("%s bytes=%lld plottable=%d ms=%.0f peak_mb=%.1f\n", qPrintable(path),
               QFileInfo(path).size(), int(loaded), took.count(), peakResidentMB());

@@ -69,6 +69,8 @@ class XYPlotData {
   // One point list per series, in series order.
   const QList<QList<PointRecord>>& plotPoints() const { return dataPoints; }
   bool isGoodPlot() const { return goodPlot; }
+  // A reader that refuses its source marks the plot as not drawable.
+  void setGoodPlot(bool good) { goodPlot = good; }
 
   // The description's title, with a second line naming the dates that the x axis shows.
   QString plotTitle() const;
