@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 #include "ext/Records.h"
 #include "platform/text/MacRoman.h"
 
@@ -11,6 +13,7 @@ RecordSpanReader::RecordSpanReader(QByteArray macRomanBytes, const QString& FSep
   // Bytes and characters correspond one to one, so the separator's bytes stand exactly where the
   // separator stands in the decoded text; one that Mac OS Roman cannot hold stands nowhere.
   if (!RSep.isEmpty()) m_RSep = MacRoman::encode(RSep).value_or(QByteArray());
+  m_FSepBytes = MacRoman::encode(FSep);
   const qsizetype n = m_bytes.size();
   if (m_RSep.isEmpty()) {
     // No separator, or one that stands nowhere: the whole text is one record.
@@ -60,6 +63,25 @@ QStringList RecordSpanReader::record(qsizetype index) const {
   const QByteArray bytes =
       QByteArray::fromRawData(m_bytes.constData() + start, endOf(start) - start);
   return KTStrLib::allocRecord(MacRoman::decode(bytes), m_FSep, m_doTrim);
+}
+
+QStringList RecordSpanReader::record(qsizetype index, qsizetype fields) const {
+  if (!m_FSepBytes || m_FSepBytes->isEmpty()) return record(index).mid(0, fields);
+  const qsizetype start = startOf(m_first + index);
+  const qsizetype end = endOf(start);
+  // The text up to the separator that ends field `fields`; a separator Mac OS Roman cannot hold
+  // stands nowhere, and the whole record is one field.
+  const QByteArrayView text = QByteArrayView(m_bytes).sliced(start, end - start);
+  qsizetype cut = -m_FSepBytes->size();
+  for (qsizetype k = 0; k < fields && cut < text.size(); ++k) {
+    const qsizetype at = text.indexOf(*m_FSepBytes, cut + m_FSepBytes->size());
+    cut = at < 0 ? text.size() : at;
+  }
+  const qsizetype length = std::max<qsizetype>(cut, 0);
+  // A record is never empty: one that begins with the separator begins with an empty field.
+  if (length == 0) return fields > 0 ? QStringList{QString()} : QStringList();
+  const QByteArray bytes = QByteArray::fromRawData(m_bytes.constData() + start, length);
+  return KTStrLib::allocRecord(MacRoman::decode(bytes), m_FSep, m_doTrim).mid(0, fields);
 }
 
 QList<QStringList> RecordSpanReader::records() const {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // A delimited text held as its Mac OS Roman bytes and split into records lazily: the records'
@@ -22,6 +23,9 @@ class RecordSpanReader {
   bool isEmpty() const { return count() == 0; }
   // The fields of record `index` (0 ≤ index < count()).
   QStringList record(qsizetype index) const;
+  // Its first `fields` fields alone (fewer when it has fewer), so that a reader of a few columns
+  // never splits up a line of millions.
+  QStringList record(qsizetype index, qsizetype fields) const;
   // Every record at once, as allocDatabase gives them.
   QList<QStringList> records() const;
 
@@ -43,7 +47,8 @@ class RecordSpanReader {
 
   QByteArray m_bytes;
   QString m_FSep;
-  QByteArray m_RSep;  // empty when the text is one record
+  QByteArray m_RSep;                      // empty when the text is one record
+  std::optional<QByteArray> m_FSepBytes;  // none when Mac OS Roman cannot hold it
   bool m_doTrim = false;
   qsizetype m_count = 0;
   qsizetype m_first = 0;

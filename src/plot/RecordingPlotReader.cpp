@@ -6,6 +6,13 @@
 #include "plot/RecordingText.h"
 #include "recording/RecordingFormat.h"
 
+namespace {
+
+// Characters between "<sepcodes" and ">": two separators' hexadecimal codes and a comma.
+constexpr qsizetype kMaxTagLength = 4096;
+
+}  // namespace
+
 void RecordingPlotReader::separatorsFromTag(const QString& tag, QString& recordSeparator,
                                             QString& fieldSeparator) {
   RecordingFormat::separatorsFromTag(tag, recordSeparator, fieldSeparator);
@@ -29,6 +36,11 @@ RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
       file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
   if (text.bytes().isEmpty()) return data;
 
+  // A tag without its closing bracket runs to the end of the text; decoded and split, one that
+  // long would cost several times the file. No separators the preferences hold come near it.
+  if (text.lengthBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing) >
+      kMaxTagLength)
+    return data;
   const QString tag =
       text.textBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing, QString());
   if (!tag.isEmpty()) {

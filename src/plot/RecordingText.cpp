@@ -1,5 +1,6 @@
 #include "plot/RecordingText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ext/Files.h"
@@ -61,15 +62,25 @@ qsizetype RecordingText::indexOfIgnoringCase(const QString& pattern, qsizetype f
   return -1;
 }
 
-QString RecordingText::textBetween(const QString& bracket1, const QString& bracket2,
-                                   const QString& dflt) const {
+std::pair<qsizetype, qsizetype> RecordingText::spanBetween(const QString& bracket1,
+                                                           const QString& bracket2) const {
   qsizetype pos = indexOfIgnoringCase(bracket1, 0);
-  if (pos < 0) return dflt;
+  if (pos < 0) return {0, 0};
   pos += bracket1.size();
   qsizetype end = indexOfIgnoringCase(bracket2, pos);
   if (end < 0) end = m_bytes.size();
-  if (end <= pos) return dflt;
-  return MacRoman::decode(m_bytes.sliced(pos, end - pos));
+  return {pos, std::max<qsizetype>(end - pos, 0)};
+}
+
+qsizetype RecordingText::lengthBetween(const QString& bracket1, const QString& bracket2) const {
+  return spanBetween(bracket1, bracket2).second;
+}
+
+QString RecordingText::textBetween(const QString& bracket1, const QString& bracket2,
+                                   const QString& dflt) const {
+  const auto [pos, length] = spanBetween(bracket1, bracket2);
+  if (length == 0) return dflt;
+  return MacRoman::decode(m_bytes.sliced(pos, length));
 }
 
 bool RecordingText::removeSeparatorTag() {

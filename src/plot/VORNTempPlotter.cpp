@@ -50,7 +50,7 @@ bool VORNTempPlotter::readRecording(const QUrl& url, XYPlotData& plot) {
   if (!data.plottable) return false;
 
   ZRK_XYPlotHeaders headers = recordingHeaders(data);
-  const QString firstX = KTStrLib::recordField(data.dataRecords.record(0), 0);
+  const QString firstX = KTStrLib::recordField(data.dataRecords.record(0, 1), 0);
   if (std::optional<QDateTime> date = KTStrLib::dateFromStringFormat(firstX, headers.dateFormat()))
     headers.setRefDate(*date);
   plot.setHeaders(std::move(headers));

@@ -54,9 +54,13 @@ bool XYPlotData::loadPlotData(RecordSpanReader& records, bool clear) {
   resetDataLimits();
   goodPlot = !records.isEmpty();
   if (!goodPlot) return goodPlot;
-  beginLoading(records.record(0));
+  // Only the fields the series read are split: a long line costs its own bytes alone.
+  const qsizetype fields =
+      m_headers.multiXValues() ? 2 * m_headers.numberOfGraphs() : m_headers.numberOfGraphs() + 1;
+  beginLoading(records.record(0, fields));
   const Thinning thinning(records.count(), kMaxObservations);
-  for (qsizetype k = 0; k < thinning.size(); ++k) loadRecord(records.record(thinning.index(k)));
+  for (qsizetype k = 0; k < thinning.size(); ++k)
+    loadRecord(records.record(thinning.index(k), fields));
   if (clear && thinning.keepsAll()) records.clear();
   deriveAxes();
   return goodPlot;

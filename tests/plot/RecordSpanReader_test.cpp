@@ -73,6 +73,25 @@ TEST(RecordSpanReader, RecordsAskedForInAnyOrder) {
   EXPECT_EQ(reader.record(reader.count() - 1), all.last());
 }
 
+TEST(RecordSpanReader, TheLeadingFieldsAloneAreTheFirstOfAllFields) {
+  const QByteArray bytes = oddRecording();
+  const QString text = MacRoman::decode(bytes);
+  const struct {
+    QString fsep;
+    bool trim;
+  } cases[] = {{"\t", true},     {"\t", false},    {"0", true},
+               {"\u00A5", true}, {"\u0081", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KTStrLib::HexStringFromString(c.fsep).toStdString());
+    const QList<QStringList> all = KTStrLib::allocDatabase(text, c.fsep, "\n", c.trim);
+    const RecordSpanReader reader(bytes, c.fsep, "\n", c.trim);
+    for (qsizetype i = 0; i < all.size(); i += 7) {
+      for (const qsizetype fields : {0, 1, 2, 3, 9})
+        ASSERT_EQ(reader.record(i, fields), all.at(i).mid(0, fields)) << i << " " << fields;
+    }
+  }
+}
+
 TEST(RecordSpanReader, EmptyTextAndDroppedHeader) {
   EXPECT_TRUE(RecordSpanReader(QByteArray(), "\t", "\n", true).isEmpty());
   EXPECT_TRUE(RecordSpanReader("\n\n\n", "\t", "\n", true).isEmpty());
@@ -101,6 +120,8 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
     const QString text = MacRoman::decode(bytes);
     EXPECT_EQ(recording.textBetween("<sepcodes", ">", ""),
               KTStrLib::stringBetweenBrackets(text, "<sepcodes", ">", kTrimNone, ""));
+    EXPECT_EQ(recording.lengthBetween("<sepcodes", ">"),
+              recording.textBetween("<sepcodes", ">", "").size());
     const std::optional<QString> removed =
         KTStrLib::searchAndReplaceGrep(text, "<sepcodes[ ,A-Za-z0-9]*>", "", 0, true, false, false);
     ASSERT_TRUE(removed);

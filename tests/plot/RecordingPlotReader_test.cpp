@@ -120,6 +120,29 @@ TEST(RecordingPlotReaderTest, FewerThanFourRecordsAreNotPlottableWhateverTheirLe
   }
 }
 
+TEST(RecordingPlotReaderTest, ASeparatorTagThatRunsOnIsNoTag) {
+  const QByteArray lines = "\n1\t2\n1\t2\n1\t2\n";
+  const struct {
+    QByteArray text;
+    bool plottable;
+  } cases[] = {
+      // Without its closing bracket the tag runs to the end of the text.
+      {"Lab<sepcodes 0A" + QByteArray(5000, 'A') + ":Date_Time\tTempC" + lines, false},
+      {"Lab<sepcodes 0A" + QByteArray(5000, ',') + ">:Date_Time\tTempC" + lines, false},
+      // Long, but within what two separators' codes may take.
+      {"Lab<sepcodes 0A," + QByteArray(2000, ' ') + "09>:Date_Time\tTempC" + lines, true},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    QFile file(dir.filePath("tag.xls"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text);
+    file.close();
+    const RecordingPlotData data = RecordingPlotReader::read(QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(data.plottable, c.plottable) << c.text.size();
+  }
+}
+
 TEST(RecordingPlotReaderTest, APipeIsNotReadAndNotPlottable) {
   QTemporaryDir dir;
   const QString fifo = dir.filePath("pipe.xls");
