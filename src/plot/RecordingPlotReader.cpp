@@ -1,8 +1,6 @@
 #include "plot/RecordingPlotReader.h"
 
-#include "ext/Files.h"
 #include "ext/Records.h"
-#include "ext/Text.h"
 #include "plot/RecordingText.h"
 #include "recording/RecordingFormat.h"
 
@@ -12,11 +10,6 @@ namespace {
 constexpr qsizetype kMaxTagLength = 4096;
 
 }  // namespace
-
-void RecordingPlotReader::separatorsFromTag(const QString& tag, QString& recordSeparator,
-                                            QString& fieldSeparator) {
-  RecordingFormat::separatorsFromTag(tag, recordSeparator, fieldSeparator);
-}
 
 void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QString& fieldSeparator) {
   qsizetype last = 0;
@@ -44,7 +37,7 @@ RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   const QString tag =
       text.textBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing, QString());
   if (!tag.isEmpty()) {
-    separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
+    RecordingFormat::separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
     text.removeSeparatorTag();
   } else {
     data.recordSeparator = text.lineEnding();
