@@ -1,25 +1,35 @@
-// Opening a recording plot: reading, splitting, thinning and loading a long recording file as the
-// recording plot does, timed against a plain C++ pass over the same file (read the bytes, find the
-// line starts, keep every stride-th line as thinning would, parse the kept lines' numbers).
-// Targets for 1 M lines: at most 3 times the plain pass, peak memory at most 2.5 times the file.
+// Opening a recording plot, timed against a plain C++ pass over the same file (read the bytes,
+// find the line starts, keep every stride-th line as thinning would, parse the kept lines'
+// numbers), and drawing it in a shown plot window:
 //
 //   plot_open [folder]    writes the files into the folder (default: the temporary folder)
 //
-// Each pass runs in a child process of its own, so each peak resident size is that pass's alone.
-// "plot ms" is reading to loaded points (the ratio's numerator); "render ms" is the chart's first
-// drawing into an image of a window's size, after the set-up, and "with render" the ratio of both
-// to the plain pass; the plot's peak includes both.
+// For 100 k, 1 M and 5 M generated lines it prints one line each, every figure the median of
+// kRuns runs, each run in a process of its own (so each peak is that run's alone):
+//   plain_ms        the plain pass
+//   open_ms         the shipped reading (VORNTempPlotter::readRecording into the window-free plot
+//                   data) up to the loaded points
+//   first_paint_ms  from the start of reading to the end of the first paint of the shown window
+//   paints          the chart renders of the hosting view until the window has been idle a while
+//   redraw_ms       a full redraw of the shown chart (marked for display, then repainted)
+//   zoom_redraw_ms  a zoom box dragged over the middle third of the view, then its redraw
+//   floor_ms        the same kept points drawn as straight anti-aliased polylines with the same
+//                   pens into an image of the view's size
+//   peak_mb         the run's peak resident memory
+// The windows are shown under the offscreen platform.
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unicode/locid.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -29,23 +39,24 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "chart/ChartGraph.h"
-#include "ext/Dates.h"
-#include "ext/Files.h"
-#include "ext/Records.h"
-#include "ext/Text.h"
-#include "plot/RecordSpanReader.h"
-#include "plot/RecordingText.h"
+#include "chart/ChartHostingView.h"
+#include "chart/ChartPlotSpace.h"
+#include "chart/ChartScatterPlot.h"
+#include "platform/window/DelegatingWindow.h"
 #include "plot/Thinning.h"
-#include "plot/ZRK_XYPlotter.h"
+#include "plot/VORNTempPlotter.h"
+#include "plot/XYPlotData.h"
 
 namespace {
 
-constexpr qint64 kMaxObs = ZRK_XYPlotter::kMaxObservations;
+constexpr qint64 kMaxObs = XYPlotData::kMaxObservations;
+constexpr int kRuns = 3;
+// The window counts as idle once it has drawn nothing for this long.
+constexpr int kIdleMs = 500;
 
 // A recording in the writer's factory format: LF and tab, all five columns, "%1.4f" values.
 bool writeRecording(const QString& path, long lines) {
@@ -74,22 +85,22 @@ bool writeRecording(const QString& path, long lines) {
   return std::fclose(f) == 0;
 }
 
-long peakResidentKB() {
+double peakResidentMB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  return double(usage.ru_maxrss) / 1024.0;
 }
 
-// The best of `runs` timings of `pass`, in milliseconds.
-double bestOf(int runs, const std::function<void()>& pass) {
-  double best = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    pass();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The plain pass: bytes, line starts, every stride-th line and the last, their numbers parsed.
@@ -145,84 +156,145 @@ double baselinePass(const std::string& path) {
   return checksum;
 }
 
-// The recording plot's reading, then its loading.
-class RecordingPlot : public ZRK_XYPlotter {
- public:
-  bool read(const QString& path) {
-    RecordingText text = RecordingText::fromFile(path);
-    const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), "");
-    QString recordSep;
-    QString fieldSep = QStringLiteral("\t");
-    if (!tag.isEmpty()) {
-      const QStringList codes = KTStrLib::allocRecord(tag, QStringLiteral(","), true);
-      recordSep = KTStrLib::StringFromHexString(KTStrLib::recordField(codes, 0));
-      if (codes.size() > 1) fieldSep = KTStrLib::StringFromHexString(codes.at(1));
-      text.removeSeparatorTag();
-    } else {
-      recordSep = KTStrLib::lineEndingOfFileSystemItem(path);
+// Runs the event loop until the view has drawn at least `renders` times, or `limitMs` passed.
+void processUntilRendered(const ChartHostingView& view, quint64 renders, int limitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (view.chartRenderCount() < renders && timer.elapsed() < limitMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop until the view has drawn nothing for kIdleMs (at most 10 s).
+void processUntilIdle(const ChartHostingView& view) {
+  QElapsedTimer total;
+  total.start();
+  QElapsedTimer quiet;
+  quiet.start();
+  quint64 seen = view.chartRenderCount();
+  while (quiet.elapsed() < kIdleMs && total.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (view.chartRenderCount() != seen) {
+      seen = view.chartRenderCount();
+      quiet.restart();
     }
-    RecordSpanReader records(text.takeBytes(), fieldSep, recordSep, true);
-    goodPlot = records.count() >= 4 && records.record(0).size() >= 2;
-    if (!goodPlot) return false;
-    const QStringList header = records.record(0);
-    const QStringList title = KTStrLib::allocRecord(header.at(0), QStringLiteral(":"), true);
-    records.removeFirst();
-    m_headers = ZRK_XYPlotHeaders::initWithPlotTitle(
-        QStringLiteral("VORN Plot: ") + KTStrLib::recordField(title, 0),
-        KTStrLib::recordField(title, 1), QStringLiteral("Temperature"), header.mid(1), 0,
-        QStringLiteral(""), true, {}, false, true, true);
-    m_headers.setRefDate(
-        KTStrLib::dateFromStringFormat(KTStrLib::recordField(records.record(0), 0), ""));
-    return loadPlotData(records, true);
   }
-  qint64 points() const { return maxPoints(); }
+}
 
-  // The chart set up as the plot window does, drawn once into an image of a window's size.
-  QImage render() {
-    setupGraph();
-    setupAxes();
-    setupScatterPlots();
-    setupLegend();
-    graph->setBounds(QRectF(0, 0, 1000, 700));
-    return graph->imageOfLayer();
+// The kept points of every plot as straight anti-aliased polylines with the plot's pen, mapped
+// from the plot space's ranges into the plot area's size, in an image of the view's size.
+double floorPass(VORNTempPlotter& plotter, QSize size) {
+  const std::shared_ptr<ChartGraph>& graph = plotter.chartGraph();
+  const ChartPlotSpace& space = graph->defaultPlotSpace();
+  const QRectF area = graph->plotAreaBounds();
+  const ChartRange x = space.xRange();
+  const ChartRange y = space.yRange();
+  std::vector<std::pair<QPen, QPolygonF>> lines;
+  for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots()) {
+    QPolygonF line;
+    const std::size_t count = plotter.numberOfRecordsForPlot(*plot);
+    line.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i) {
+      const double px = plotter.numberForPlot(*plot, ChartScatterField::X, i);
+      const double py = plotter.numberForPlot(*plot, ChartScatterField::Y, i);
+      line << QPointF(area.left() + (px - x.location) / x.length * area.width(),
+                      area.bottom() - (py - y.location) / y.length * area.height());
+    }
+    lines.emplace_back(plot->dataLineStyle() ? plot->dataLineStyle()->pen() : QPen(), line);
   }
-};
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  const auto start = std::chrono::steady_clock::now();
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const auto& [pen, line] : lines) {
+    painter.setPen(pen);
+    painter.drawPolyline(line);
+  }
+  painter.end();
+  return msSince(start);
+}
 
-int child(const QString& mode, const QString& path, int runs) {
-  double ms = 0;
-  double renderMs = 0;
+// One run of the plot in this process; prints its figures in the order of the summary line.
+int plotRun(const QString& path) {
+  const QUrl url = QUrl::fromLocalFile(path);
   double check = 0;
-  if (mode == "--baseline") {
-    ms = bestOf(runs, [&] { check += baselinePass(path.toStdString()); });
-  } else {
-    ms = bestOf(runs, [&] {
-      RecordingPlot plot;
-      plot.read(path);
-      check += double(plot.points());
-    });
-    renderMs = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < runs; ++i) {
-      RecordingPlot plot;
-      plot.read(path);
-      renderMs = std::min(renderMs, bestOf(1, [&] { check += plot.render().width(); }));
-    }
+  auto start = std::chrono::steady_clock::now();
+  {
+    XYPlotData data;
+    VORNTempPlotter::readRecording(url, data);
+    check += double(data.maxPoints());
   }
-  std::printf("%.3f %ld %.3f %.0f\n", ms, peakResidentKB(), renderMs, check);
+  const double openMs = msSince(start);
+
+  start = std::chrono::steady_clock::now();
+  const std::shared_ptr<VORNTempPlotter> plotter =
+      VORNTempPlotter::initWithDataFile(url, QStringLiteral("VORN Plot - 1"));
+  // The hosting view declares no meta-object of its own, so findChild cannot tell it apart.
+  ChartHostingView* view = nullptr;
+  for (QWidget* child : plotter->window()->findChildren<QWidget*>())
+    if (!view) view = dynamic_cast<ChartHostingView*>(child);
+  if (!view) return 1;
+  processUntilRendered(*view, 1, 60000);
+  const double firstPaintMs = msSince(start);
+  processUntilIdle(*view);
+  const quint64 paints = view->chartRenderCount();
+
+  std::vector<double> redraws;
+  for (int i = 0; i < kRuns; ++i) {
+    const quint64 before = view->chartRenderCount();
+    start = std::chrono::steady_clock::now();
+    plotter->chartGraph()->setNeedsDisplay();
+    view->repaint();
+    redraws.push_back(msSince(start));
+    if (view->chartRenderCount() == before) std::fprintf(stderr, "the redraw drew nothing\n");
+  }
+  std::vector<double> floors;
+  for (int i = 0; i < kRuns; ++i) floors.push_back(floorPass(*plotter, view->size()));
+
+  // The zoom box dragged from one third to two thirds of the view, both ways, through the plot
+  // space's pointer callbacks (a press on the view itself would select a point symbol there).
+  const QSizeF size = view->size();
+  const QPointF from = view->graphPoint(QPointF(size.width() / 3, size.height() / 3));
+  const QPointF to = view->graphPoint(QPointF(2 * size.width() / 3, 2 * size.height() / 3));
+  ChartPlotSpace& space = plotter->chartGraph()->defaultPlotSpace();
+  const double xBefore = space.xRange().length;
+  start = std::chrono::steady_clock::now();
+  plotter->shouldHandlePointingDeviceDownEvent(space, {}, from);
+  plotter->shouldHandlePointingDeviceDraggedEvent(space, {}, to);
+  plotter->shouldHandlePointingDeviceUpEvent(space, {}, to);
+  view->repaint();
+  const double zoomMs = msSince(start);
+  if (plotter->chartGraph()->defaultPlotSpace().xRange().length >= xBefore)
+    std::fprintf(stderr, "the zoom box did not zoom in\n");
+
+  plotter->closePlot();
+  std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.1f %.0f\n", openMs, firstPaintMs,
+              static_cast<unsigned long long>(paints), median(redraws), zoomMs, median(floors),
+              peakResidentMB(), check);
   return 0;
 }
 
-struct Figures {
-  double ms = 0;
-  double peakMB = 0;
-  double renderMs = 0;
-};
+int plainRun(const QString& path) {
+  const auto start = std::chrono::steady_clock::now();
+  const double check = baselinePass(path.toStdString());
+  std::printf("%.3f %.0f\n", msSince(start), check);
+  return 0;
+}
 
-Figures runChild(const QString& self, const QString& mode, const QString& path, int runs) {
+// The figures a child process printed, or none when it failed.
+std::vector<double> runChild(const QString& self, const QString& mode, const QString& path) {
   QProcess process;
-  process.start(self, {mode, path, QString::number(runs)});
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(self, {mode, path});
   process.waitForFinished(-1);
-  const QStringList parts = QString::fromLatin1(process.readAllStandardOutput()).split(' ');
-  return {parts.value(0).toDouble(), parts.value(1).toDouble() / 1024.0, parts.value(2).toDouble()};
+  std::vector<double> figures;
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return figures;
+  for (const QString& part : QString::fromLatin1(process.readAllStandardOutput()).split(' '))
+    figures.push_back(part.toDouble());
+  return figures;
 }
 
 }  // namespace
@@ -233,29 +305,36 @@ int main(int argc, char** argv) {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale::setDefault(icu::Locale("en_US"), status);
   const QStringList args = app.arguments();
-  if (args.size() == 4 && args.at(1).startsWith("--"))
-    return child(args.at(1), args.at(2), args.at(3).toInt());
+  if (args.size() == 3 && args.at(1) == QLatin1String("--plain")) return plainRun(args.at(2));
+  if (args.size() == 3 && args.at(1) == QLatin1String("--plot")) return plotRun(args.at(2));
 
   QTemporaryDir temporary;
   const QString folder = args.size() > 1 ? args.at(1) : temporary.path();
-  std::printf("Recording plot opening against a plain C++ pass (best of several runs)\n");
-  std::printf("%9s %8s %12s %9s %7s %10s %13s %12s %12s %10s\n", "lines", "file MB", "baseline ms",
-              "plot ms", "ratio", "render ms", "with render", "base peak MB", "plot peak MB",
-              "peak/file");
-  for (const long lines : {100000L, 1000000L}) {
+  for (const long lines : {100000L, 1000000L, 5000000L}) {
     const QString path = QDir(folder).filePath(QStringLiteral("plot_open_%1.txt").arg(lines));
     if (!writeRecording(path, lines)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
     const double fileMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
-    const int runs = lines > 100000 ? 3 : 5;
-    const Figures base = runChild(app.applicationFilePath(), "--baseline", path, runs);
-    const Figures plot = runChild(app.applicationFilePath(), "--plot", path, runs);
-    std::printf("%9ld %8.1f %12.1f %9.1f %7.2f %10.1f %13.2f %12.1f %12.1f %10.2f\n", lines, fileMB,
-                base.ms, plot.ms, plot.ms / base.ms, plot.renderMs,
-                (plot.ms + plot.renderMs) / base.ms, base.peakMB, plot.peakMB,
-                plot.peakMB / fileMB);
+    std::vector<double> plain;
+    std::vector<std::vector<double>> plot(7);
+    for (int run = 0; run < kRuns; ++run) {
+      const std::vector<double> p = runChild(app.applicationFilePath(), "--plain", path);
+      const std::vector<double> f = runChild(app.applicationFilePath(), "--plot", path);
+      if (p.empty() || f.size() < plot.size()) {
+        std::fprintf(stderr, "a run of %ld lines failed\n", lines);
+        return 1;
+      }
+      plain.push_back(p[0]);
+      for (std::size_t k = 0; k < plot.size(); ++k) plot[k].push_back(f[k]);
+    }
+    std::printf(
+        "lines=%ld file_mb=%.1f plain_ms=%.1f open_ms=%.1f first_paint_ms=%.1f paints=%.0f "
+        "redraw_ms=%.1f zoom_redraw_ms=%.1f floor_ms=%.1f peak_mb=%.1f\n",
+        lines, fileMB, median(plain), median(plot[0]), median(plot[1]), median(plot[2]),
+        median(plot[3]), median(plot[4]), median(plot[5]), median(plot[6]));
+    std::fflush(stdout);
     QFile::remove(path);
   }
   return 0;

@@ -4,48 +4,56 @@
 #include "app/VORNPrefs.h"
 
 #include "ext/Dates.h"
-#include "ext/Text.h"
+#include "recording/RecordingFormat.h"
 
 namespace {
 
-struct Column {
-  const char* name;
+using RecordingFormat::Column;
+
+// Where each column of the format takes its switch and its value.
+struct ColumnSource {
   bool (VORNPrefs::*enabled)() const;
   double (VORNData::*value)() const;
 };
 
-// The columns of a recording file in their fixed order.
-constexpr Column kColumns[] = {
-    {"TempC", &VORNPrefs::writeTempC, &VORNData::currTempC},
-    {"TempF", &VORNPrefs::writeTempF, &VORNData::currTempF},
-    {"DewPtC", &VORNPrefs::writeDPC, &VORNData::currDPC},
-    {"DewPtF", &VORNPrefs::writeDPF, &VORNData::currDPF},
-    {"RelHum%", &VORNPrefs::writeRH, &VORNData::currRH},
-};
+constexpr ColumnSource sourceOf(Column column) {
+  switch (column) {
+    case Column::TempC:
+      return {&VORNPrefs::writeTempC, &VORNData::currTempC};
+    case Column::TempF:
+      return {&VORNPrefs::writeTempF, &VORNData::currTempF};
+    case Column::DewPtC:
+      return {&VORNPrefs::writeDPC, &VORNData::currDPC};
+    case Column::DewPtF:
+      return {&VORNPrefs::writeDPF, &VORNData::currDPF};
+    case Column::RelHum:
+      return {&VORNPrefs::writeRH, &VORNData::currRH};
+  }
+  return {&VORNPrefs::writeRH, &VORNData::currRH};
+}
 
 }  // namespace
 
 QString VORNDevice::vornHeaderString(const VORNPrefs& prefs) const {
-  const QString& rs = prefs.fileRecordSEP();
-  const QString& fs = prefs.fileFieldSEP();
-  QString line = prefs.VORNName() + QStringLiteral("<sepcodes ") +
-                 KTStrLib::HexStringFromString(rs) + QLatin1Char(',') +
-                 KTStrLib::HexStringFromString(fs) + QStringLiteral(">:Date_Time");
-  for (const Column& column : kColumns) {
-    if ((prefs.*column.enabled)()) line += fs + QLatin1String(column.name);
+  QStringList columns;
+  for (const Column column : RecordingFormat::kColumns) {
+    if ((prefs.*sourceOf(column).enabled)()) columns << RecordingFormat::columnName(column);
   }
-  return line + rs;
+  return RecordingFormat::headerLine(prefs.VORNName(), prefs.fileRecordSEP(), prefs.fileFieldSEP(),
+                                     columns);
 }
 
 QString VORNDevice::vornDataString(const VORNPrefs& prefs) const {
-  const QString& fs = prefs.fileFieldSEP();
   const RecordingNumberFormat number(prefs.fileNumberFMT());
   const VORNData& reading = readData();
-  QString line = KTStrLib::dateAsStringWithFormat(reading.currDate(), prefs.fileDateFMT());
-  for (const Column& column : kColumns) {
-    if ((prefs.*column.enabled)()) line += fs + number.apply((reading.*column.value)());
+  QStringList values;
+  for (const Column column : RecordingFormat::kColumns) {
+    const ColumnSource source = sourceOf(column);
+    if ((prefs.*source.enabled)()) values << number.apply((reading.*source.value)());
   }
-  return line + prefs.fileRecordSEP();
+  return RecordingFormat::dataLine(
+      KTStrLib::dateAsStringWithFormat(reading.currDate(), prefs.fileDateFMT()), values,
+      prefs.fileRecordSEP(), prefs.fileFieldSEP());
 }
 
 void VORNDevice::setWriteFailed(bool value) {

@@ -5,23 +5,27 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
+#include <optional>
 #include <vector>
 
 // A delimited text held as its Mac OS Roman bytes and split into records lazily: the records'
 // places are found at once, and a record's fields are split only when it is asked for. It yields
 // exactly what KTStrLib::allocDatabase gives for the decoded text (empty records skipped, fields
 // trimmed of spaces when asked), so a reader that keeps a few records of a long file pays for those
-// alone.
+// alone. Only every kCheckpointStride-th record's place is kept, so that a file of very short
+// lines costs little more than its own size; reading the records in order stays one pass.
 class RecordSpanReader {
  public:
   RecordSpanReader() = default;
   RecordSpanReader(QByteArray macRomanBytes, const QString& FSep, const QString& RSep, bool doTrim);
 
-  qsizetype count() const { return qsizetype(m_spans.size()) - m_first; }
+  qsizetype count() const { return m_count - m_first; }
   bool isEmpty() const { return count() == 0; }
   // The fields of record `index` (0 ≤ index < count()).
   QStringList record(qsizetype index) const;
+  // Its first `fields` fields alone (fewer when it has fewer), so that a reader of a few columns
+  // never splits up a line of millions.
+  QStringList record(qsizetype index, qsizetype fields) const;
   // Every record at once, as allocDatabase gives them.
   QList<QStringList> records() const;
 
@@ -31,9 +35,25 @@ class RecordSpanReader {
   void clear();
 
  private:
+  static constexpr qsizetype kCheckpointStride = 16;
+
+  // Where the record that follows the one ending at `end` begins (past empty records), or the
+  // text's size when none follows.
+  qsizetype nextStart(qsizetype end) const;
+  // Where the record beginning at `start` ends.
+  qsizetype endOf(qsizetype start) const;
+  // Where record `index` (counting the dropped ones) begins.
+  qsizetype startOf(qsizetype index) const;
+
   QByteArray m_bytes;
   QString m_FSep;
+  QByteArray m_RSep;                      // empty when the text is one record
+  std::optional<QByteArray> m_FSepBytes;  // none when Mac OS Roman cannot hold it
   bool m_doTrim = false;
-  std::vector<std::pair<qsizetype, qsizetype>> m_spans;  // start and length of each record
+  qsizetype m_count = 0;
   qsizetype m_first = 0;
+  std::vector<qsizetype> m_checkpoints;  // the start of records 0, kCheckpointStride, …
+  // The last record asked for, so that asking for the next one does not search from a checkpoint.
+  mutable qsizetype m_cursorIndex = -1;
+  mutable qsizetype m_cursorStart = 0;
 };

@@ -1,55 +1,59 @@
 #include "plot/RecordingPlotReader.h"
 
-#include <QFileInfo>
-
-#include "ext/Files.h"
 #include "ext/Records.h"
-#include "ext/Text.h"
 #include "plot/RecordingText.h"
+#include "recording/RecordingFormat.h"
 
-void RecordingPlotReader::separatorsFromTag(const QString& tag, QString& recordSeparator,
-                                            QString& fieldSeparator) {
-  const QStringList codes = KTStrLib::allocRecord(tag, QStringLiteral(","), true);
-  recordSeparator = KTStrLib::StringFromHexString(KTStrLib::recordField(codes, 0));
-  fieldSeparator =
-      codes.size() > 1 ? KTStrLib::StringFromHexString(codes.at(1)) : QStringLiteral("\t");
-}
+namespace {
 
-void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QStringList& firstData,
-                                           const QString& fieldSeparator) {
-  const qsizetype surplus = header.size() - firstData.size();
-  if (surplus <= 0 || firstData.isEmpty()) return;
-  const QString first = header.mid(0, surplus + 1).join(fieldSeparator);
-  header.remove(0, surplus + 1);
+// Characters between "<sepcodes" and ">": two separators' hexadecimal codes and a comma.
+constexpr qsizetype kMaxTagLength = 4096;
+
+}  // namespace
+
+void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QString& fieldSeparator) {
+  qsizetype last = 0;
+  while (last < header.size() && !header.at(last).contains(RecordingFormat::kNameTitleSeparator))
+    ++last;
+  if (last == 0 || last == header.size()) return;
+  const QString first = header.mid(0, last + 1).join(fieldSeparator);
+  header.remove(0, last + 1);
   header.prepend(first);
 }
 
 RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
   RecordingPlotData data;
-  // The text itself is read only from a regular file; the line ending is looked for only in one
-  // too, so a pipe or a device chosen in the open panel never blocks.
-  const bool regular = file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
+  // Size and kind are looked at before anything is read: a pipe, a device or a file over the
+  // limit is refused at once, and nothing else reads the file a second time.
   RecordingText text =
       file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile()) : RecordingText();
+  if (text.bytes().isEmpty()) return data;
 
-  const QString tag = text.textBetween(QStringLiteral("<sepcodes"), QStringLiteral(">"), QString());
+  // A tag without its closing bracket runs to the end of the text; decoded and split, one that
+  // long would cost several times the file. No separators the preferences hold come near it.
+  if (text.lengthBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing) >
+      kMaxTagLength)
+    return data;
+  const QString tag =
+      text.textBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing, QString());
   if (!tag.isEmpty()) {
-    separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
+    RecordingFormat::separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
     text.removeSeparatorTag();
   } else {
-    data.recordSeparator =
-        regular ? KTStrLib::lineEndingOfFileSystemItem(file) : QStringLiteral("\n");
-    data.fieldSeparator = QStringLiteral("\t");
+    data.recordSeparator = text.lineEnding();
+    data.fieldSeparator = RecordingFormat::kDefaultFieldSeparator;
   }
 
   RecordSpanReader records(text.takeBytes(), data.fieldSeparator, data.recordSeparator, true);
-  QStringList header = records.isEmpty() ? QStringList() : records.record(0);
-  if (records.count() >= 2) rejoinDeviceName(header, records.record(1), data.fieldSeparator);
-  data.plottable = records.count() >= 4 && header.size() >= 2;
+  // Counted before the header is split, so that a long text of one line is never split up.
+  if (records.count() < 4) return data;
+  QStringList header = records.record(0);
+  rejoinDeviceName(header, data.fieldSeparator);
+  data.plottable = header.size() >= 2;
   if (!data.plottable) return data;
 
-  const QStringList nameAndTitle =
-      KTStrLib::allocRecord(header.takeFirst(), QStringLiteral(":"), true);
+  const QStringList nameAndTitle = KTStrLib::allocRecord(
+      header.takeFirst(), QString(RecordingFormat::kNameTitleSeparator), true);
   data.deviceName = KTStrLib::recordField(nameAndTitle, 0);
   data.xTitle = KTStrLib::recordField(nameAndTitle, 1);
   data.seriesNames = header;

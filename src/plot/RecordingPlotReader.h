@@ -28,13 +28,9 @@ class RecordingPlotReader {
   // A file that cannot be read counts as empty and is not plottable.
   static RecordingPlotData read(const QUrl& file);
 
-  // The separators of a header's tag text (" 0A,09"): record separator first, field separator a
-  // tab unless a second code names one.
-  static void separatorsFromTag(const QString& tag, QString& recordSeparator,
-                                QString& fieldSeparator);
-
-  // When the header has more fields than the first data record, the device name held the field
-  // separator: the surplus leading fields are joined back into the first one.
-  static void rejoinDeviceName(QStringList& header, const QStringList& firstData,
-                               const QString& fieldSeparator);
+  // A device name holding the field separator splits the header's first field: the leading
+  // fields up to the first one with the colon before the x title are joined back into one. With
+  // no such field nothing is joined; the data lines' field counts say nothing, since a resumed
+  // recording may append fewer columns than its header names.
+  static void rejoinDeviceName(QStringList& header, const QString& fieldSeparator);
 };

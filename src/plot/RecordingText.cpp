@@ -1,10 +1,11 @@
 #include "plot/RecordingText.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "ext/Files.h"
 #include "platform/text/MacRoman.h"
+#include "recording/RecordingFormat.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ RecordingText RecordingText::fromFile(const QString& path) {
   return bytes ? RecordingText(*bytes) : RecordingText();
 }
 
+QString RecordingText::lineEnding() const {
+  if (m_bytes.contains("\r\n")) return QStringLiteral("\r\n");
+  if (m_bytes.contains('\r')) return QStringLiteral("\r");
+  return QStringLiteral("\n");
+}
+
 QString RecordingText::text() const { return MacRoman::decode(m_bytes); }
 
 qsizetype RecordingText::indexOfIgnoringCase(const QString& pattern, qsizetype from) const {
@@ -55,25 +62,36 @@ qsizetype RecordingText::indexOfIgnoringCase(const QString& pattern, qsizetype f
   return -1;
 }
 
-QString RecordingText::textBetween(const QString& bracket1, const QString& bracket2,
-                                   const QString& dflt) const {
+std::pair<qsizetype, qsizetype> RecordingText::spanBetween(const QString& bracket1,
+                                                           const QString& bracket2) const {
   qsizetype pos = indexOfIgnoringCase(bracket1, 0);
-  if (pos < 0) return dflt;
+  if (pos < 0) return {0, 0};
   pos += bracket1.size();
   qsizetype end = indexOfIgnoringCase(bracket2, pos);
   if (end < 0) end = m_bytes.size();
-  if (end <= pos) return dflt;
-  return MacRoman::decode(m_bytes.sliced(pos, end - pos));
+  return {pos, std::max<qsizetype>(end - pos, 0)};
+}
+
+qsizetype RecordingText::lengthBetween(const QString& bracket1, const QString& bracket2) const {
+  return spanBetween(bracket1, bracket2).second;
+}
+
+QString RecordingText::textBetween(const QString& bracket1, const QString& bracket2,
+                                   const QString& dflt) const {
+  const auto [pos, length] = spanBetween(bracket1, bracket2);
+  if (length == 0) return dflt;
+  return MacRoman::decode(m_bytes.sliced(pos, length));
 }
 
 bool RecordingText::removeSeparatorTag() {
-  static constexpr char kOpening[] = "<sepcodes";
-  const qsizetype openingLength = qsizetype(std::strlen(kOpening));
+  const QByteArray kOpening(RecordingFormat::kTagOpening.data(),
+                            RecordingFormat::kTagOpening.size());
+  const qsizetype openingLength = kOpening.size();
   for (qsizetype pos = m_bytes.indexOf(kOpening); pos >= 0;
        pos = m_bytes.indexOf(kOpening, pos + 1)) {
     qsizetype end = pos + openingLength;
     while (end < m_bytes.size() && isTagCharacter(m_bytes.at(end))) ++end;
-    if (end < m_bytes.size() && m_bytes.at(end) == '>') {
+    if (end < m_bytes.size() && m_bytes.at(end) == RecordingFormat::kTagClosing.front()) {
       m_bytes.remove(pos, end + 1 - pos);
       return true;
     }

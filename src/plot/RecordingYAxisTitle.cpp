@@ -1,13 +1,18 @@
 #include "plot/RecordingYAxisTitle.h"
 
+#include "recording/RecordingFormat.h"
+
+using RecordingFormat::Column;
+using RecordingFormat::columnName;
+
 QString RecordingYAxisTitle::forVisibleSeries(const QStringList& visibleNames) {
   bool temperature = false, celsius = false, fahrenheit = false, humidity = false;
   for (const QString& name : visibleNames) {
-    if (name == QLatin1String("TempC") || name == QLatin1String("DewPtC")) {
+    if (name == columnName(Column::TempC) || name == columnName(Column::DewPtC)) {
       temperature = celsius = true;
-    } else if (name == QLatin1String("TempF") || name == QLatin1String("DewPtF")) {
+    } else if (name == columnName(Column::TempF) || name == columnName(Column::DewPtF)) {
       temperature = fahrenheit = true;
-    } else if (name == QLatin1String("RelHum%")) {
+    } else if (name == columnName(Column::RelHum)) {
       humidity = true;
     }
   }

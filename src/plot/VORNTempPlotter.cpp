@@ -42,19 +42,20 @@ ZRK_XYLegend VORNTempPlotter::recordingLegend() {
       ChartColor::blueColor(), ChartColor::lightGrayColor(), false, 2, -20.0, 20.0, 0.5, 0.375);
 }
 
-bool VORNTempPlotter::readPlotData(const QUrl& url) {
-  RecordingPlotData data = RecordingPlotReader::read(url);
-  goodPlot = data.plottable;
-  if (!goodPlot) return false;
+bool VORNTempPlotter::readPlotData(const QUrl& url) { return readRecording(url, *this); }
 
-  m_headers = recordingHeaders(data);
-  m_xylegend = recordingLegend();
-  const QString firstX = KTStrLib::recordField(data.dataRecords.record(0), 0);
-  if (std::optional<QDateTime> date =
-          KTStrLib::dateFromStringFormat(firstX, m_headers.dateFormat()))
-    m_headers.setRefDate(*date);
-  goodPlot = loadPlotData(data.dataRecords, true);
-  return goodPlot;
+bool VORNTempPlotter::readRecording(const QUrl& url, XYPlotData& plot) {
+  RecordingPlotData data = RecordingPlotReader::read(url);
+  plot.setGoodPlot(data.plottable);
+  if (!data.plottable) return false;
+
+  ZRK_XYPlotHeaders headers = recordingHeaders(data);
+  const QString firstX = KTStrLib::recordField(data.dataRecords.record(0, 1), 0);
+  if (std::optional<QDateTime> date = KTStrLib::dateFromStringFormat(firstX, headers.dateFormat()))
+    headers.setRefDate(*date);
+  plot.setHeaders(std::move(headers));
+  plot.setXylegend(recordingLegend());
+  return plot.loadPlotData(data.dataRecords, true);
 }
 
 QString VORNTempPlotter::plotYAxisTitle() const {

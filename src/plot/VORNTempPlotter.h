@@ -27,6 +27,8 @@ class VORNTempPlotter : public ZRK_XYPlotter, public ZRKXYPlotDataMethods {
   // Reads the file into the plot description, the legend and the points; YES when it can be
   // drawn.
   bool readPlotData(const QUrl& url) override;
+  // The same reading into any plot data, with no window: what the recording plot shows.
+  static bool readRecording(const QUrl& url, XYPlotData& plot);
   // The y-axis title for the series that are visible now.
   QString plotYAxisTitle() const;
   // Sets the chart's y-axis title to plotYAxisTitle for a recording plot.

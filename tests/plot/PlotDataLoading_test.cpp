@@ -1,4 +1,4 @@
-#include "plot/ZRK_XYPlotter.h"
+#include "plot/XYPlotData.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr double kLimit = ZRK_XYPlotter::kNoDataLimit;
+constexpr double kLimit = XYPlotData::kNoDataLimit;
 
-// The plotter as a subclass sees it.
-class Plotter : public ZRK_XYPlotter {
+// The window-free plot data as a subclass sees it.
+class Plotter : public XYPlotData {
  public:
   explicit Plotter(ZRK_XYPlotHeaders headers) { m_headers = std::move(headers); }
   const QList<QList<PointRecord>>& points() const { return dataPoints; }
@@ -44,10 +44,80 @@ ZRK_XYPlotHeaders dated(const QStringList& names) {
                                               {}, false, true, true);
 }
 
-QList<QStringList> numbered(int count) {
-  QList<QStringList> records;
-  for (int i = 0; i < count; ++i) records.append({QString::number(i), QString::number(i % 17)});
-  return records;
+// Records as lines of tab-separated fields.
+QByteArray textOf(const QList<QByteArrayList>& records) {
+  QByteArray text;
+  for (const QByteArrayList& record : records) text += record.join('\t') + '\n';
+  return text;
+}
+
+QByteArray numbered(int count) {
+  QByteArray text;
+  for (int i = 0; i < count; ++i)
+    text += QByteArray::number(i) + '\t' + QByteArray::number(i % 17) + '\n';
+  return text;
+}
+
+// Loads the text through the reader the recording plot uses and through the record list of the
+// same fields; both must derive the same points, limits and axes. Answers the reader's load.
+Plotter loadThroughBoth(const ZRK_XYPlotHeaders& headers, const QByteArray& text) {
+  QList<QStringList> list = KTStrLib::allocDatabase(MacRoman::decode(text), "\t", "\n", true);
+  RecordSpanReader reader(text, "\t", "\n", true);
+  Plotter fromList(headers);
+  Plotter fromReader(headers);
+  const bool listLoaded = fromList.loadPlotData(list, false);
+  EXPECT_EQ(fromReader.loadPlotData(reader, false), listLoaded);
+  EXPECT_EQ(fromReader.loaded(), listLoaded);
+  EXPECT_EQ(fromReader.points(), fromList.points());
+  EXPECT_EQ(fromReader.dataLimits(), fromList.dataLimits());
+  EXPECT_EQ(fromReader.xAxis(), fromList.xAxis());
+  EXPECT_EQ(fromReader.yAxis(), fromList.yAxis());
+  EXPECT_EQ(fromReader.headers().refDate(), fromList.headers().refDate());
+  return fromReader;
+}
+
+TEST(PlotDataLoading, PointsAndLimitsPerSeries) {
+  const struct {
+    const char* name;
+    ZRK_XYPlotHeaders headers;
+    QList<QByteArrayList> records;
+    QList<QList<PointRecord>> points;
+    QList<double> limits;
+  } cases[] = {
+      {"one x column",
+       numeric({"a", "b", "c"}),
+       {
+           {" 1", " 2.5e1 ", "-3", "4"},
+           {"2", "5"},           // shorter: b and c get nothing, x still counts
+           {"9", "", " ", ""},   // every y empty: only the x limits change
+           {"3", "1E-1", "x7"},  // not a number reads as 0
+       },
+       {{{1, 25}, {2, 5}, {3, 0.1}}, {{1, -3}, {3, 0}}, {{1, 4}}},
+       {1, 9, -3, 25}},
+      {"paired x columns",
+       numeric({"a", "b"}, true),
+       {
+           {"1", "10", " 2 ", " 20"},
+           {"", "11", "3", ""},       // a pair with an empty cell gives nothing, moves no limit
+           {"50", "-4"},              // b has no pair
+           {"7", "1e999", "5", "2"},  // beyond a double: no point
+       },
+       {{{1, 10}, {50, -4}}, {{2, 20}, {5, 2}}},
+       {1, 50, -4, 20}},
+      {"a value beyond a double is no value",
+       numeric({"a"}),
+       {{"1", "2"}, {"1e999", "3"}, {"4", "-1e999"}},
+       {{{1, 2}}},
+       {1, 4, 2, 2}},
+      {"no records", numeric({"a"}), {}, {}, {kLimit, -kLimit, kLimit, -kLimit}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plotter plotter = loadThroughBoth(c.headers, textOf(c.records));
+    EXPECT_EQ(plotter.loaded(), !c.records.isEmpty());
+    EXPECT_EQ(plotter.points(), c.points);
+    EXPECT_EQ(plotter.dataLimits(), c.limits);
+  }
 }
 
 TEST(PlotDataLoading, ThinningCounts) {
@@ -57,77 +127,54 @@ TEST(PlotDataLoading, ThinningCounts) {
   } cases[] = {{2000, 2000}, {3999, 3999}, {4000, 2001}, {4001, 2001}, {6000, 2001}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
-    const QList<QStringList> all = numbered(c.records);
-    const QList<QStringList> kept = ZRK_XYPlotter::trimObservations(all, 2000);
+    const QByteArray text = numbered(c.records);
+    const QList<QStringList> all =
+        KTStrLib::allocDatabase(MacRoman::decode(text), "\t", "\n", true);
+    const QList<QStringList> kept = XYPlotData::trimObservations(all, 2000);
     EXPECT_EQ(kept.size(), c.points);
     EXPECT_EQ(kept.first(), all.first());
     EXPECT_EQ(kept.last(), all.last());
     EXPECT_EQ(std::count(kept.begin(), kept.end(), all.last()), 1);
 
-    Plotter plotter(numeric({"a"}));
-    QList<QStringList> records = all;
-    ASSERT_TRUE(plotter.loadPlotData(records, true));
+    const Plotter plotter = loadThroughBoth(numeric({"a"}), text);
     const QList<PointRecord>& points = plotter.points().at(0);
     ASSERT_EQ(points.size(), c.points);
     EXPECT_EQ(points.first().xPlotKey, 0);
     EXPECT_EQ(points.last().xPlotKey, c.records - 1);
     EXPECT_EQ(plotter.maxPoints(), c.points);
-    // Clearing empties what was loaded: the caller's list only when nothing was dropped.
+
+    // Clearing empties what was loaded: the caller's list or reader only when nothing was dropped.
+    QList<QStringList> records = all;
+    Plotter fromList(numeric({"a"}));
+    ASSERT_TRUE(fromList.loadPlotData(records, true));
     EXPECT_EQ(records.isEmpty(), c.points == c.records);
+    RecordSpanReader reader(text, "\t", "\n", true);
+    Plotter fromReader(numeric({"a"}));
+    ASSERT_TRUE(fromReader.loadPlotData(reader, true));
+    EXPECT_EQ(reader.isEmpty(), c.points == c.records);
   }
-  EXPECT_EQ(ZRK_XYPlotter::trimObservations(numbered(10), -1).size(), 10);
+  EXPECT_EQ(XYPlotData::trimObservations(QList<QStringList>(10, {"1"}), -1).size(), 10);
 }
 
-TEST(PlotDataLoading, EmptyRecordList) {
+TEST(PlotDataLoading, AnEmptyLoadLeavesTheAxesAsTheyWere) {
   Plotter plotter(numeric({"a", "b"}));
-  QList<QStringList> one = {{"1", "5"}, {"3", "7"}};
+  RecordSpanReader one("1\t5\n3\t7\n", "\t", "\n", true);
   ASSERT_TRUE(plotter.loadPlotData(one, false));
   const QList<double> xAxis = plotter.xAxis();
 
-  Plotter empty(numeric({"a", "b"}));
-  QList<QStringList> none;
-  EXPECT_FALSE(empty.loadPlotData(none, true));
+  const Plotter empty = loadThroughBoth(numeric({"a", "b"}), QByteArray());
+  EXPECT_FALSE(empty.loaded());
   EXPECT_TRUE(empty.points().isEmpty());
-  EXPECT_EQ(empty.dataLimits(), (QList<double>{kLimit, -kLimit, kLimit, -kLimit}));
   EXPECT_EQ(empty.maxPoints(), 0);
   EXPECT_EQ(empty.xAxis(), (QList<double>{0, 0, 0, 0, 0, 0}));  // untouched
 
-  // A later empty load leaves the axes as they were.
+  RecordSpanReader none(QByteArray("\n\n"), "\t", "\n", true);
   EXPECT_FALSE(plotter.loadPlotData(none, true));
   EXPECT_EQ(plotter.xAxis(), xAxis);
 }
 
-TEST(PlotDataLoading, OneXColumnAgainstPairedColumns) {
-  Plotter single(numeric({"a", "b", "c"}));
-  QList<QStringList> rows = {
-      {" 1", " 2.5e1 ", "-3", "4"},
-      {"2", "5"},           // shorter: b and c get nothing, x still counts
-      {"9", "", " ", ""},   // every y empty: only the x limits change
-      {"3", "1E-1", "x7"},  // not a number reads as 0
-  };
-  ASSERT_TRUE(single.loadPlotData(rows, false));
-  EXPECT_EQ(single.points().at(0), (QList<PointRecord>{{1, 25}, {2, 5}, {3, 0.1}}));
-  EXPECT_EQ(single.points().at(1), (QList<PointRecord>{{1, -3}, {3, 0}}));
-  EXPECT_EQ(single.points().at(2), (QList<PointRecord>{{1, 4}}));
-  EXPECT_EQ(single.dataLimits(), (QList<double>{1, 9, -3, 25}));
-
-  Plotter paired(numeric({"a", "b"}, true));
-  QList<QStringList> pairs = {
-      {"1", "10", " 2 ", " 20"},
-      {"", "11", "3", ""},       // a pair with an empty cell gives nothing and moves no limit
-      {"50", "-4"},              // b has no pair
-      {"7", "1e999", "5", "2"},  // beyond a double: no point
-  };
-  ASSERT_TRUE(paired.loadPlotData(pairs, false));
-  EXPECT_EQ(paired.points().at(0), (QList<PointRecord>{{1, 10}, {50, -4}}));
-  EXPECT_EQ(paired.points().at(1), (QList<PointRecord>{{2, 20}, {5, 2}}));
-  EXPECT_EQ(paired.dataLimits(), (QList<double>{1, 50, -4, 20}));
-}
-
 TEST(PlotDataLoading, AxesFromTheDataLimits) {
-  Plotter plotter(numeric({"a"}));
-  QList<QStringList> rows = {{"0", "20.5"}, {"100", "25.25"}};
-  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  Plotter plotter = loadThroughBoth(numeric({"a"}), "0\t20.5\n100\t25.25\n");
   EXPECT_EQ(plotter.xAxis(), (QList<double>{0, 105, 15, 1, 1, 1}));
   const QList<double> y = plotter.yAxis();
   EXPECT_DOUBLE_EQ(y[0], 20.5);
@@ -142,9 +189,7 @@ TEST(PlotDataLoading, AxesFromTheDataLimits) {
   EXPECT_DOUBLE_EQ(plotter.yAxis()[2], 0.475);
 
   // One x value and no y value at all: x widened by 1, y never had limits and gets those of 0.
-  Plotter lone(numeric({"a"}));
-  QList<QStringList> single = {{"5", ""}};
-  ASSERT_TRUE(lone.loadPlotData(single, false));
+  const Plotter lone = loadThroughBoth(numeric({"a"}), "5\t\n");
   const QList<double> x = lone.xAxis();
   EXPECT_EQ(x.mid(0, 2), (QList<double>{4, 6}));
   EXPECT_DOUBLE_EQ(x[2], 2.0 / 7);
@@ -162,25 +207,21 @@ class DatedLoading : public ::testing::Test {
 TEST_F(DatedLoading, SecondsAfterTheReferenceDate) {
   ZRK_XYPlotHeaders headers = dated({"TempC"});
   headers.setRefDate(local(2019, 6, 4, 12));
-  Plotter plotter(headers);
-  QList<QStringList> rows = {
-      {"06/04/2019 12:00:30", "21"}, {"06/04/2019 11:59:00", "22"}, {"no date here", "23"}};
-  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  const Plotter plotter = loadThroughBoth(
+      headers, "06/04/2019 12:00:30\t21\n06/04/2019 11:59:00\t22\nno date here\t23\n");
   EXPECT_EQ(plotter.points().at(0), (QList<PointRecord>{{30, 21}, {-60, 22}, {0, 23}}));
   EXPECT_EQ(plotter.timeIntervalSinceRef("06/04/2019 13:00:00"), 3600);
   EXPECT_EQ(plotter.xValueFromData("nonsense"), 0);
 }
 
 TEST_F(DatedLoading, WithoutReferenceDateCountsFromTheFirstRecord) {
-  Plotter fromFirst(dated({"TempC"}));
-  QList<QStringList> rows = {{"06/04/2019 12:00:00", "21"}, {"06/04/2019 12:10:00", "22"}};
-  ASSERT_TRUE(fromFirst.loadPlotData(rows, false));
+  const Plotter fromFirst =
+      loadThroughBoth(dated({"TempC"}), "06/04/2019 12:00:00\t21\n06/04/2019 12:10:00\t22\n");
   EXPECT_EQ(fromFirst.headers().refDate(), local(2019, 6, 4, 12));
   EXPECT_EQ(fromFirst.points().at(0), (QList<PointRecord>{{0, 21}, {600, 22}}));
 
-  Plotter fromEpoch(dated({"TempC"}));
-  QList<QStringList> undated = {{"first", "21"}, {"01/01/1970 01:00:10", "22"}};
-  ASSERT_TRUE(fromEpoch.loadPlotData(undated, false));
+  const Plotter fromEpoch =
+      loadThroughBoth(dated({"TempC"}), "first\t21\n01/01/1970 01:00:10\t22\n");
   EXPECT_EQ(fromEpoch.headers().refDate(), QDateTime::fromSecsSinceEpoch(0));
   EXPECT_EQ(fromEpoch.points().at(0), (QList<PointRecord>{{0, 21}, {10, 22}}));
 }
@@ -202,12 +243,12 @@ TEST_F(DatedLoading, LabelPatternAndTitleFollowTheAxis) {
     SCOPED_TRACE(c.name);
     ZRK_XYPlotHeaders headers = dated({"TempC"});
     headers.setRefDate(ref);
-    Plotter plotter(headers);
     const QString format = QStringLiteral("MM/dd/yyyy HH:mm:ss");
-    QList<QStringList> rows = {
-        {KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.lo)), format), "1"},
-        {KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.hi)), format), "2"}};
-    ASSERT_TRUE(plotter.loadPlotData(rows, false));
+    const QByteArray text =
+        (KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.lo)), format) + "\t1\n" +
+         KTStrLib::stringFromDateFormat(ref.addSecs(qint64(c.hi)), format) + "\t2\n")
+            .toLatin1();
+    const Plotter plotter = loadThroughBoth(headers, text);
     EXPECT_EQ(plotter.xAxisDateTimeFormat(), c.pattern);
     EXPECT_EQ(plotter.plotTitle(), c.title);
   }
@@ -222,9 +263,7 @@ TEST_F(DatedLoading, LabelPatternAndTitleFollowTheAxis) {
 }
 
 TEST(PlotDataLoading, NumericTitleUnchanged) {
-  Plotter plotter(numeric({"a"}));
-  QList<QStringList> rows = {{"0", "1"}, {"1e6", "2"}};
-  ASSERT_TRUE(plotter.loadPlotData(rows, false));
+  const Plotter plotter = loadThroughBoth(numeric({"a"}), "0\t1\n1e6\t2\n");
   EXPECT_EQ(plotter.plotTitle(), "Lab");
 }
 
@@ -252,7 +291,7 @@ TEST(PlotDataLoading, ThinnedReadingEqualsReadingEverything) {
     reader.removeFirst();
     ASSERT_EQ(reader.count(), everything.size());
     ASSERT_GT(everything.size(), 4000);  // thinning takes effect
-    const QList<QStringList> thinned = ZRK_XYPlotter::trimObservations(everything, 2000);
+    const QList<QStringList> thinned = XYPlotData::trimObservations(everything, 2000);
     const Thinning thinning(reader.count(), 2000);
     ASSERT_EQ(thinning.size(), thinned.size());
     for (qsizetype k = 0; k < thinning.size(); ++k)

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "ext/Files.h"
 #include "ext/Records.h"
 #include "ext/Regex.h"
 #include "ext/Text.h"
@@ -56,6 +57,41 @@ TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
   }
 }
 
+TEST(RecordSpanReader, RecordsAskedForInAnyOrder) {
+  const QByteArray bytes = oddRecording();
+  const QList<QStringList> all = KTStrLib::allocDatabase(MacRoman::decode(bytes), "\t", "\n", true);
+  RecordSpanReader reader(bytes, "\t", "\n", true);
+  ASSERT_EQ(reader.count(), all.size());
+  // Backwards, by strides that do and do not meet the places kept, and twice the same.
+  QList<qsizetype> order;
+  for (qsizetype i = all.size() - 1; i >= 0; i -= 37) order << i;
+  for (qsizetype i = 0; i < all.size(); i += 16) order << i << i;
+  for (qsizetype i = 5; i < all.size(); i += 3) order << i;
+  for (const qsizetype i : order) ASSERT_EQ(reader.record(i), all.at(i)) << i;
+  reader.removeFirst();
+  EXPECT_EQ(reader.record(0), all.at(1));
+  EXPECT_EQ(reader.record(reader.count() - 1), all.last());
+}
+
+TEST(RecordSpanReader, TheLeadingFieldsAloneAreTheFirstOfAllFields) {
+  const QByteArray bytes = oddRecording();
+  const QString text = MacRoman::decode(bytes);
+  const struct {
+    QString fsep;
+    bool trim;
+  } cases[] = {{"\t", true},     {"\t", false},    {"0", true},
+               {"\u00A5", true}, {"\u0081", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KTStrLib::HexStringFromString(c.fsep).toStdString());
+    const QList<QStringList> all = KTStrLib::allocDatabase(text, c.fsep, "\n", c.trim);
+    const RecordSpanReader reader(bytes, c.fsep, "\n", c.trim);
+    for (qsizetype i = 0; i < all.size(); i += 7) {
+      for (const qsizetype fields : {0, 1, 2, 3, 9})
+        ASSERT_EQ(reader.record(i, fields), all.at(i).mid(0, fields)) << i << " " << fields;
+    }
+  }
+}
+
 TEST(RecordSpanReader, EmptyTextAndDroppedHeader) {
   EXPECT_TRUE(RecordSpanReader(QByteArray(), "\t", "\n", true).isEmpty());
   EXPECT_TRUE(RecordSpanReader("\n\n\n", "\t", "\n", true).isEmpty());
@@ -84,11 +120,33 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
     const QString text = MacRoman::decode(bytes);
     EXPECT_EQ(recording.textBetween("<sepcodes", ">", ""),
               KTStrLib::stringBetweenBrackets(text, "<sepcodes", ">", kTrimNone, ""));
+    EXPECT_EQ(recording.lengthBetween("<sepcodes", ">"),
+              recording.textBetween("<sepcodes", ">", "").size());
     const std::optional<QString> removed =
         KTStrLib::searchAndReplaceGrep(text, "<sepcodes[ ,A-Za-z0-9]*>", "", 0, true, false, false);
     ASSERT_TRUE(removed);
     EXPECT_EQ(recording.removeSeparatorTag(), *removed != text);
     EXPECT_EQ(recording.text(), *removed);
+  }
+}
+
+TEST(RecordingText, LineEndingAsTheFileSearchFindsIt) {
+  const struct {
+    QByteArray text;
+    QString ending;
+  } cases[] = {
+      {"a\nb\n", "\n"},        {"a\r\nb\r\n", "\r\n"}, {"a\rb\r", "\r"},
+      {"a\rb\nc\r\n", "\r\n"}, {"a\n\rb", "\r"},       {"", "\n"},
+  };
+  QTemporaryDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(RecordingText(c.text).lineEnding(), c.ending);
+    QFile file(folder.filePath("f.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text);
+    file.close();
+    EXPECT_EQ(KTStrLib::lineEndingOfFileSystemItem(file.fileName()), c.ending);
   }
 }
 

@@ -60,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
              "Lab\tEast",
              "Date_Time",
              {"TempC", "RelHum%"},
-             3}),
+             3},
+        // Recordings resumed with columns switched off: lines with fewer values than the header
+        // names keep the header's names.
+        Case{"resumed_one_value.xls", true, "\n", "\t", "Lab 1", "Date_Time", kAll, 3},
+        Case{"resumed_three_values.xls", true, "\n", "\t", "Lab 1", "Date_Time", kAll, 3},
+        Case{"resumed_mixed.xls", true, "\n", "\t", "Lab 1", "Date_Time", kAll, 4},
+        Case{"short_first_line.xls", true, "\n", "\t", "Lab 1", "Date_Time", kAll, 4}),
     [](const auto& info) {
       QString name = QString::fromLatin1(info.param.file).section('.', 0, 0);
       return name.toStdString();
@@ -82,6 +88,61 @@ TEST(RecordingPlotReaderTest, MissingOrEmptyFilesAreNotPlottable) {
   EXPECT_FALSE(RecordingPlotReader::read(QUrl()).plottable);
 }
 
+TEST(RecordingPlotReaderTest, AFileOverTheLimitIsRefusedUnread) {
+  QTemporaryDir dir;
+  // Sparse: two gigabytes of nothing that no disk holds and no read ever touches.
+  QFile big(dir.filePath("big.xls"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write("Lab:Date_Time\tTempC\n1\t2\n1\t2\n1\t2\n");
+  ASSERT_TRUE(big.resize(qint64(2) << 30));
+  big.close();
+  const RecordingPlotData data = RecordingPlotReader::read(QUrl::fromLocalFile(big.fileName()));
+  EXPECT_FALSE(data.plottable);
+  EXPECT_TRUE(data.dataRecords.isEmpty());
+}
+
+TEST(RecordingPlotReaderTest, FewerThanFourRecordsAreNotPlottableWhateverTheirLength) {
+  // One line of many fields (the header is never split), or of NUL bytes without any line end.
+  const QByteArray texts[] = {
+      "Lab<sepcodes 0A,09>:Date_Time" + QByteArray(100000, '\t') + "\n",
+      QByteArray(100000, '\0'),
+      "Lab:Date_Time\tTempC\r\n1\t2\r\n1\t2\r\n",
+  };
+  QTemporaryDir dir;
+  for (const QByteArray& text : texts) {
+    QFile file(dir.filePath("one_line.xls"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    const RecordingPlotData data = RecordingPlotReader::read(QUrl::fromLocalFile(file.fileName()));
+    EXPECT_FALSE(data.plottable);
+    EXPECT_TRUE(data.seriesNames.isEmpty());
+  }
+}
+
+TEST(RecordingPlotReaderTest, ASeparatorTagThatRunsOnIsNoTag) {
+  const QByteArray lines = "\n1\t2\n1\t2\n1\t2\n";
+  const struct {
+    QByteArray text;
+    bool plottable;
+  } cases[] = {
+      // Without its closing bracket the tag runs to the end of the text.
+      {"Lab<sepcodes 0A" + QByteArray(5000, 'A') + ":Date_Time\tTempC" + lines, false},
+      {"Lab<sepcodes 0A" + QByteArray(5000, ',') + ">:Date_Time\tTempC" + lines, false},
+      // Long, but within what two separators' codes may take.
+      {"Lab<sepcodes 0A," + QByteArray(2000, ' ') + "09>:Date_Time\tTempC" + lines, true},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    QFile file(dir.filePath("tag.xls"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.text);
+    file.close();
+    const RecordingPlotData data = RecordingPlotReader::read(QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(data.plottable, c.plottable) << c.text.size();
+  }
+}
+
 TEST(RecordingPlotReaderTest, APipeIsNotReadAndNotPlottable) {
   QTemporaryDir dir;
   const QString fifo = dir.filePath("pipe.xls");
@@ -91,14 +152,23 @@ TEST(RecordingPlotReaderTest, APipeIsNotReadAndNotPlottable) {
   EXPECT_FALSE(RecordingPlotReader::read(QUrl::fromLocalFile("/dev/null")).plottable);
 }
 
-TEST(RecordingPlotReaderTest, RejoinsOnlyTheSurplusLeadingFields) {
-  QStringList header = {"A", "B", "C:Date_Time", "TempC"};
-  RecordingPlotReader::rejoinDeviceName(header, {"d", "1"}, "\t");
-  EXPECT_EQ(header, QStringList({"A\tB\tC:Date_Time", "TempC"}));
-
-  QStringList same = {"A:Date_Time", "TempC"};
-  RecordingPlotReader::rejoinDeviceName(same, {"d", "1"}, "\t");
-  EXPECT_EQ(same, QStringList({"A:Date_Time", "TempC"}));
+TEST(RecordingPlotReaderTest, RejoinsTheLeadingFieldsUpToTheFirstColon) {
+  struct {
+    QStringList header;
+    QStringList joined;
+  } const cases[] = {
+      {{"A", "B", "C:Date_Time", "TempC"}, {"A\tB\tC:Date_Time", "TempC"}},
+      {{"A:Date_Time", "TempC", "x:y"}, {"A:Date_Time", "TempC", "x:y"}},
+      // Without a colon no field is known to belong to the first.
+      {{"A", "TempC", "TempF"}, {"A", "TempC", "TempF"}},
+      {{"A", "B:C", "D:E"}, {"A\tB:C", "D:E"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    QStringList header = c.header;
+    RecordingPlotReader::rejoinDeviceName(header, "\t");
+    EXPECT_EQ(header, c.joined) << c.header.join('|').toStdString();
+  }
 }
 
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(VORNTempPlotterTest, ADeviceNameHoldingTheFieldSeparatorKeepsEachSeriesOn
   plot->closePlot();
 }
 
+TEST_F(VORNTempPlotterTest, ResumedRecordingsReadWithoutAWindowKeepTheHeadersNames) {
+  const QStringList all = {"TempC", "TempF", "DewPtC", "DewPtF", "RelHum%"};
+  const struct {
+    const char* file;
+    QList<qsizetype> pointsPerSeries;
+  } cases[] = {
+      {"resumed_one_value.xls", {3, 0, 0, 0, 0}},
+      {"resumed_three_values.xls", {3, 3, 3, 0, 0}},
+      {"resumed_mixed.xls", {4, 2, 2, 2, 2}},
+      {"short_first_line.xls", {4, 4, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    XYPlotData plot;
+    ASSERT_TRUE(VORNTempPlotter::readRecording(
+        QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/") + QLatin1String(c.file)),
+        plot));
+    EXPECT_EQ(plot.headers().graphNames(), all);
+    EXPECT_EQ(plot.headers().xAxisTitle(), "Date_Time");
+    QList<qsizetype> counts;
+    for (const QList<PointRecord>& points : plot.plotPoints()) counts << points.size();
+    EXPECT_EQ(counts, c.pointsPerSeries);
+    // The first value column is TempC's, wherever the line ends.
+    EXPECT_EQ(plot.plotPoints().at(0).first().yPlotKey, 21.0);
+  }
+}
+
 TEST_F(VORNTempPlotterTest, ADeviceNameWithAColonIsCutAtIt) {
   const auto plot = open("name_colon.xls");
   EXPECT_EQ(plot->headers().plotTitle(), "VORN Plot: Lab");
