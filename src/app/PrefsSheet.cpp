@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/IntervalParts.h"
+#include "app/ObservedKeys.h"
 #include "app/VORNPrefs.h"
 #include "ui_PrefsSheet.h"
 
@@ -55,9 +56,9 @@ const Bound<QLineEdit> kLimits[] = {
 };
 // The interval fields and the controller's properties they show.
 const Bound<QLineEdit> kIntervalFields[] = {
-    {"etHours", &Ui::PrefsSheet::ethour_field},
-    {"etMinutes", &Ui::PrefsSheet::etminute_field},
-    {"etSeconds", &Ui::PrefsSheet::etsecond_field},
+    {ObservedKeys::kEtHours.data(), &Ui::PrefsSheet::ethour_field},
+    {ObservedKeys::kEtMinutes.data(), &Ui::PrefsSheet::etminute_field},
+    {ObservedKeys::kEtSeconds.data(), &Ui::PrefsSheet::etsecond_field},
 };
 
 // The field's property on the working copy (limits) or the controller (interval parts).

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/IntervalParts.h"
+#include "app/ObservedKeys.h"
 #include "app/PrefsSheet.h"
 #include "app/Scriptability.h"
 #include "app/VORNAppDelegate.h"
@@ -41,14 +42,14 @@ class ControllerIntervalParts : public IntervalParts {
   }
 
   qint64 part(const QString& key) const override {
-    if (key == u"etHours") return m_controller.etHours();
-    if (key == u"etMinutes") return m_controller.etMinutes();
+    if (key == ObservedKeys::kEtHours) return m_controller.etHours();
+    if (key == ObservedKeys::kEtMinutes) return m_controller.etMinutes();
     return m_controller.etSeconds();
   }
   void setPart(const QString& key, qint64 value) override {
-    if (key == u"etHours") m_controller.setEtHours(value);
-    if (key == u"etMinutes") m_controller.setEtMinutes(value);
-    if (key == u"etSeconds") m_controller.setEtSeconds(value);
+    if (key == ObservedKeys::kEtHours) m_controller.setEtHours(value);
+    if (key == ObservedKeys::kEtMinutes) m_controller.setEtMinutes(value);
+    if (key == ObservedKeys::kEtSeconds) m_controller.setEtSeconds(value);
   }
   void clearPart(const QString& key) override { m_controller.setNilValueForKey(key); }
 
@@ -277,13 +278,13 @@ QString VORNAppDelegate::calculateDateString(const QDateTime& date, const QStrin
 }
 
 void VORNAppDelegate::setNilValueForKey(const QString& key) {
-  if (key == u"etHours") {
+  if (key == ObservedKeys::kEtHours) {
     setEtHours(0);
     if (ethour_field) ethour_field->setText(QStringLiteral("0"));
-  } else if (key == u"etMinutes") {
+  } else if (key == ObservedKeys::kEtMinutes) {
     setEtMinutes(0);
     if (etminute_field) etminute_field->setText(QStringLiteral("0"));
-  } else if (key == u"etSeconds") {
+  } else if (key == ObservedKeys::kEtSeconds) {
     setEtSeconds(5);
     if (etsecond_field) etsecond_field->setText(QStringLiteral("5"));
   } else {
