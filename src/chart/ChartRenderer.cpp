@@ -2,6 +2,7 @@
 
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartAxisLabels.h"
+#include "chart/ChartBandedLayer.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLineClip.h"
@@ -139,14 +140,39 @@ class ChartRenderer::DataLines : public QCPLayerable {
     if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
       painter->translate(-0.5, -0.5);
     }
-    painter->setClipRect(clip, Qt::IntersectClip);
-    painter->setBrush(Qt::NoBrush);
+    // On pixel devices most of the time is the rasteriser's, which bands share out.
+    const QRect deviceClip = painter->deviceTransform().mapRect(clip).toAlignedRect();
+    const int bands = ChartBandedLayer::suits(*painter)
+                          ? ChartBandedLayer::bandsFor(deviceClip, vertexCount())
+                          : 1;
+    if (bands > 1) {
+      ChartBandedLayer::paint(*painter, deviceClip, bands, [this](QPainter& band) {
+        band.setClipRect(clip);
+        stroke(band);
+      });
+    } else {
+      painter->setClipRect(clip, Qt::IntersectClip);
+      stroke(*painter);
+    }
+  }
+
+ private:
+  qsizetype vertexCount() const {
+    qsizetype count = 0;
     for (const Line& line : lines) {
-      painter->setPen(line.pen);
+      for (const QPolygonF& piece : line.pieces) count += piece.size();
+    }
+    return count;
+  }
+  // Only reads the lines: bands stroke them at the same time.
+  void stroke(QPainter& painter) const {
+    painter.setBrush(Qt::NoBrush);
+    for (const Line& line : lines) {
+      painter.setPen(line.pen);
       for (const QPolygonF& piece : line.pieces) {
         for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
-          painter->drawPolyline(piece.constData() + i,
-                                int(std::min(kStrokeRun + 1, piece.size() - i)));
+          painter.drawPolyline(piece.constData() + i,
+                               int(std::min(kStrokeRun + 1, piece.size() - i)));
         }
       }
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QRect>
+#include <QtGlobal>
+#include <functional>
+
+class QPainter;
+
+// Drawing that costs mostly rasterising, done on a raster device by several painters at once:
+// each paints the same drawing into its own band of rows of one transparent layer, and the layer
+// is then drawn over the device's painter. The picture equals the drawing done by that painter
+// itself within rounding.
+class ChartBandedLayer {
+ public:
+  using Draw = std::function<void(QPainter&)>;
+
+  // Whether `painter` paints pixels of memory (an image or a widget's backing), where bands pay.
+  static bool suits(const QPainter& painter);
+  // How many bands to split `deviceRect` into for a drawing of `vertices` vertices: 1 where
+  // threads would not pay.
+  static int bandsFor(const QRect& deviceRect, qsizetype vertices);
+  // Runs `draw` once per band of `deviceRect` (device pixels of `painter`), all at the same time
+  // but the first on this thread, each with a painter of `painter`'s device transform and hints
+  // whose device is its band; then draws the layer with `painter`. `draw` may only read what it
+  // shares with the other bands.
+  static void paint(QPainter& painter, const QRect& deviceRect, int bands, const Draw& draw);
+};
