@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxBands = 8;
-// Below these a band's painter costs more than it saves.
+// Below these a band's thread costs more than it saves.
 constexpr int kMinBandRows = 32;
 constexpr qsizetype kMinVertices = 2000;
 
@@ -36,16 +36,17 @@ void ChartBandedLayer::paint(QPainter& painter, const QRect& deviceRect, int ban
                                        std::max(1.0, device->devicePixelRatioF()));
   const QRect rect = deviceRect & bounds;
   if (rect.isEmpty()) return;
+  const QTransform toDevice = painter.deviceTransform();
+  const QTransform fromDevice = toDevice.inverted();
   bands = std::clamp(bands, 1, std::min(kMaxBands, rect.height()));
 
   QImage layer(rect.size(), QImage::Format_ARGB32_Premultiplied);
   if (layer.isNull()) {
-    draw(painter);
+    draw(painter, fromDevice.mapRect(QRectF(rect)));
     return;
   }
   uchar* const bits = layer.bits();
   const qsizetype stride = layer.bytesPerLine();
-  const QTransform toDevice = painter.deviceTransform();
   const QPainter::RenderHints hints = painter.renderHints();
   // Each band owns its rows of the layer; everything else is only read.
   auto paintBand = [&](int band) {
@@ -58,23 +59,24 @@ void ChartBandedLayer::paint(QPainter& painter, const QRect& deviceRect, int ban
     bandPainter.setRenderHints(hints);
     bandPainter.setTransform(toDevice *
                              QTransform::fromTranslate(-rect.left(), -(rect.top() + top)));
-    draw(bandPainter);
+    draw(bandPainter,
+         fromDevice.mapRect(QRectF(rect.left(), rect.top() + top, rect.width(), bottom - top)));
   };
-  std::vector<std::thread> workers;
-  workers.reserve(std::size_t(bands - 1));
+  std::vector<std::thread> threads;
+  threads.reserve(std::size_t(bands - 1));
   for (int band = 1; band < bands; ++band) {
     try {
-      workers.emplace_back(paintBand, band);
+      threads.emplace_back(paintBand, band);
     } catch (const std::system_error&) {
       paintBand(band);  // no thread to be had: this one paints it
     }
   }
   paintBand(0);
-  for (std::thread& worker : workers) worker.join();
+  for (std::thread& thread : threads) thread.join();
 
   painter.save();
   // The layer's pixels are the device's: no transform between them.
-  painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+  painter.setWorldTransform(fromDevice * painter.worldTransform());
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.drawImage(rect.topLeft(), layer);
   painter.restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 #include <QtGlobal>
 #include <functional>
 
@@ -12,16 +13,18 @@ class QPainter;
 // itself within rounding.
 class ChartBandedLayer {
  public:
-  using Draw = std::function<void(QPainter&)>;
+  // Draws with `painter`; `visible` is the part of the painter's coordinates that its device
+  // keeps, drawing elsewhere may be left out.
+  using Draw = std::function<void(QPainter& painter, const QRectF& visible)>;
 
   // Whether `painter` paints pixels of memory (an image or a widget's backing), where bands pay.
   static bool suits(const QPainter& painter);
-  // How many bands to split `deviceRect` into for a drawing of `vertices` vertices: 1 where
-  // threads would not pay.
+  // How many bands (each its own painter and thread) to split a drawing of `vertices` vertices
+  // over `deviceRect` into: 1 where threads would not pay.
   static int bandsFor(const QRect& deviceRect, qsizetype vertices);
-  // Runs `draw` once per band of `deviceRect` (device pixels of `painter`), all at the same time
-  // but the first on this thread, each with a painter of `painter`'s device transform and hints
-  // whose device is its band; then draws the layer with `painter`. `draw` may only read what it
-  // shares with the other bands.
+  // Runs `draw` once for each of `bands` bands of rows of `deviceRect` (device pixels of
+  // `painter`), all at the same time (the first on this thread), each with a painter of
+  // `painter`'s device transform and hints whose device is its band; then draws the layer with
+  // `painter`. `draw` may only read what the bands share.
   static void paint(QPainter& painter, const QRect& deviceRect, int bands, const Draw& draw);
 };

@@ -25,10 +25,7 @@ struct Lines {
       QPolygonF line;
       for (const QPointF& p : series[s]) line << QPointF(20 + p.x() / 5, 470 - p.y() * 5);
       polylines << line;
-      QPen pen(colors[s], 1.75);
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
-      pens << pen;
+      pens << QPen(colors[s], 1.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     }
   }
   void draw(QPainter& painter) const {
@@ -92,7 +89,8 @@ TEST(ChartBandedLayer, BandsPaintWhatOnePainterPaints) {
     QPainter painter;
     start(banded, painter);
     ASSERT_TRUE(ChartBandedLayer::suits(painter));
-    ChartBandedLayer::paint(painter, deviceClip, bands, [&](QPainter& band) { lines.draw(band); });
+    ChartBandedLayer::paint(painter, deviceClip, bands,
+                            [&](QPainter& band, const QRectF&) { lines.draw(band); });
     painter.end();
     EXPECT_LE(largestChannelDifference(sequential, banded), 2) << bands << " bands";
   }
@@ -106,10 +104,10 @@ TEST(ChartBandedLayer, LayerOutsideTheDeviceIsCut) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   ChartBandedLayer::paint(painter, QRect(500, 400, 200, 200), 4,
-                          [&](QPainter& band) { lines.draw(band); });
+                          [&](QPainter& band, const QRectF&) { lines.draw(band); });
   EXPECT_EQ(largestChannelDifference(before, image), 0);
   ChartBandedLayer::paint(painter, QRect(-50, -50, 900, 900), 4,
-                          [&](QPainter& band) { lines.draw(band); });
+                          [&](QPainter& band, const QRectF&) { lines.draw(band); });
   painter.end();
   QImage direct = before;
   QPainter one(&direct);
