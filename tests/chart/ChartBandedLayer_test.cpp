@@ -23,7 +23,10 @@ struct Lines {
                              QColor(128, 0, 128, 90)};
     for (qsizetype s = 0; s < series.size(); ++s) {
       QPolygonF line;
-      for (const QPointF& p : series[s]) line << QPointF(20 + p.x() / 5, 470 - p.y() * 5);
+      // A stretch of it: a whole one is slow to stroke in one piece.
+      for (const QPointF& p : series[s].mid(0, 500)) {
+        line << QPointF(20 + p.x() / 1.25, 470 - p.y() * 5);
+      }
       polylines << line;
       pens << QPen(colors[s], 1.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     }
@@ -131,4 +134,27 @@ TEST(ChartBandedLayer, BandsOnlyWherePixelsArePaintedInBulk) {
   EXPECT_EQ(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 20), 100000), 1);
   EXPECT_GE(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 500), 100000), 1);
   EXPECT_LE(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 500), 100000), 8);
+}
+
+// A whole chart of dense jagged lines, drawn into an image (its lines in bands) and recorded as
+// drawing commands then played back into an image (its lines drawn by one painter), looks the
+// same.
+TEST(ChartBandedLayer, ChartLinesInBandsLookAsDrawnByOnePainter) {
+  chart_fixture::RecordingChart chart(true);
+  const QSize size(960, 592);
+  auto blank = [&] {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  };
+  QImage banded = blank();
+  chart.graph.renderInto(banded, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+  QPicture picture;
+  chart.graph.renderInto(picture, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+  QImage played = blank();
+  {
+    QPainter painter(&played);
+    picture.play(&painter);
+  }
+  EXPECT_LE(largestChannelDifference(banded, played), 2);
 }
