@@ -2,6 +2,7 @@
 
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartAxisLabels.h"
+#include "chart/ChartBandedLayer.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLineClip.h"
@@ -139,17 +140,60 @@ class ChartRenderer::DataLines : public QCPLayerable {
     if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
       painter->translate(-0.5, -0.5);
     }
-    painter->setClipRect(clip, Qt::IntersectClip);
-    painter->setBrush(Qt::NoBrush);
+    // On pixel devices most of the time is the rasteriser's, which bands share out.
+    const QRect deviceClip = painter->deviceTransform().mapRect(clip).toAlignedRect();
+    const int bands = ChartBandedLayer::suits(*painter)
+                          ? ChartBandedLayer::bandsFor(deviceClip, vertexCount())
+                          : 1;
+    if (bands > 1) {
+      ChartBandedLayer::paint(*painter, deviceClip, bands,
+                              [this](QPainter& band, const QRectF& visible) {
+                                band.setClipRect(clip);
+                                stroke(band, visible & clip);
+                              });
+    } else {
+      painter->setClipRect(clip, Qt::IntersectClip);
+      stroke(*painter, clip);
+    }
+  }
+
+ private:
+  qsizetype vertexCount() const {
+    qsizetype count = 0;
     for (const Line& line : lines) {
-      painter->setPen(line.pen);
+      for (const QPolygonF& piece : line.pieces) count += piece.size();
+    }
+    return count;
+  }
+  // Only reads the lines: bands stroke them at the same time. Runs wholly outside `visible`
+  // are left out before the stroker sees them.
+  void stroke(QPainter& painter, const QRectF& visible) const {
+    painter.setBrush(Qt::NoBrush);
+    for (const Line& line : lines) {
+      painter.setPen(line.pen);
+      // A miter reaches out up to its limit times the width from its vertex.
+      const double reach = line.pen.widthF() * std::max(0.5, line.pen.miterLimit()) + 1;
+      const QRectF near = visible.adjusted(-reach, -reach, reach, reach);
       for (const QPolygonF& piece : line.pieces) {
         for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
-          painter->drawPolyline(piece.constData() + i,
-                                int(std::min(kStrokeRun + 1, piece.size() - i)));
+          const QPointF* run = piece.constData() + i;
+          const int count = int(std::min(kStrokeRun + 1, piece.size() - i));
+          if (!reaches(run, count, near)) continue;
+          painter.drawPolyline(run, count);
         }
       }
     }
+  }
+  static bool reaches(const QPointF* run, int count, const QRectF& rect) {
+    double top = run[0].y(), bottom = top, left = run[0].x(), right = left;
+    for (int k = 1; k < count; ++k) {
+      top = std::min(top, run[k].y());
+      bottom = std::max(bottom, run[k].y());
+      left = std::min(left, run[k].x());
+      right = std::max(right, run[k].x());
+    }
+    return bottom >= rect.top() && top <= rect.bottom() && right >= rect.left() &&
+           left <= rect.right();
   }
 };
 
