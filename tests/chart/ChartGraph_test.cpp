@@ -25,17 +25,7 @@
 
 namespace {
 
-struct Points : ChartScatterDataSource {
-  QList<QList<QPointF>> series;
-  std::size_t numberOfRecordsForPlot(const ChartScatterPlot& plot) override {
-    return std::size_t(series.value(plot.identifier().toInt()).size());
-  }
-  double numberForPlot(const ChartScatterPlot& plot, ChartScatterField field,
-                       std::size_t index) override {
-    const QPointF p = series[plot.identifier().toInt()][qsizetype(index)];
-    return field == ChartScatterField::X ? p.x() : p.y();
-  }
-};
+using Points = chart_fixture::SeriesSource;
 
 struct Recorder : ChartPlotSpaceDelegate, ChartScatterPlotDelegate, ChartLegendDelegate {
   QStringList events;
