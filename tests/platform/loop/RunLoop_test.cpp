@@ -70,7 +70,9 @@ TEST(RunLoopTimer, DueDuringModalSessionFiresOnceAfterItCloses) {
   EXPECT_GE(repeating[0], closedAt - kSlack);
   const double firstPointAfter = (std::floor(repeating[0] / 0.2) + 1) * 0.2;
   EXPECT_GE(repeating[1], firstPointAfter - kSlack);
-  EXPECT_GE(repeating[2], repeating[1] + 0.2 - 2 * kSlack);
+  // A firing that came late keeps the schedule: the next one is due on the following point.
+  const double pointOfSecond = std::round(repeating[1] / 0.2) * 0.2;
+  EXPECT_GE(repeating[2], pointOfSecond + 0.2 - kSlack);
   every->invalidate();
 }
 
