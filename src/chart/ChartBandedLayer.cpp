@@ -11,10 +11,9 @@
 
 namespace {
 
-constexpr int kMaxBands = 8;
-// Below these a band's thread costs more than it saves.
-constexpr int kMinBandRows = 32;
-constexpr qsizetype kMinVertices = 2000;
+constexpr int kMaxParts = 8;
+// Below this a part's thread costs more than it saves.
+constexpr qsizetype kMinVerticesPerPart = 1000;
 
 }  // namespace
 
@@ -23,61 +22,62 @@ bool ChartBandedLayer::suits(const QPainter& painter) {
          painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
-int ChartBandedLayer::bandsFor(const QRect& deviceRect, qsizetype vertices) {
-  if (vertices < kMinVertices || deviceRect.width() < 2 * kMinBandRows) return 1;
-  const int cores = int(std::min(std::thread::hardware_concurrency(), unsigned(kMaxBands)));
-  return std::clamp(std::min(cores, deviceRect.height() / kMinBandRows), 1, kMaxBands);
+int ChartBandedLayer::partsFor(qsizetype vertices) {
+  const int cores = int(std::min(std::thread::hardware_concurrency(), unsigned(kMaxParts)));
+  return int(std::clamp<qsizetype>(vertices / kMinVerticesPerPart, 1, std::max(1, cores)));
 }
 
-void ChartBandedLayer::paint(QPainter& painter, const QRect& deviceRect, int bands,
-                             const Draw& draw) {
+void ChartBandedLayer::paint(QPainter& painter, const QList<QRect>& parts, const Draw& draw) {
   const QPaintDevice* device = painter.device();
   const QRect bounds(QPoint(0, 0), QSize(device->width(), device->height()) *
                                        std::max(1.0, device->devicePixelRatioF()));
-  const QRect rect = deviceRect & bounds;
-  if (rect.isEmpty()) return;
   const QTransform toDevice = painter.deviceTransform();
-  const QTransform fromDevice = toDevice.inverted();
-  bands = std::clamp(bands, 1, std::min(kMaxBands, rect.height()));
-
-  QImage layer(rect.size(), QImage::Format_ARGB32_Premultiplied);
-  if (layer.isNull()) {
-    draw(painter, fromDevice.mapRect(QRectF(rect)));
-    return;
-  }
-  uchar* const bits = layer.bits();
-  const qsizetype stride = layer.bytesPerLine();
   const QPainter::RenderHints hints = painter.renderHints();
-  // Each band owns its rows of the layer; everything else is only read.
-  auto paintBand = [&](int band) {
-    const int top = rect.height() * band / bands;
-    const int bottom = rect.height() * (band + 1) / bands;
-    QImage rows(bits + top * stride, rect.width(), bottom - top, stride,
-                QImage::Format_ARGB32_Premultiplied);
-    rows.fill(Qt::transparent);
-    QPainter bandPainter(&rows);
-    bandPainter.setRenderHints(hints);
-    bandPainter.setTransform(toDevice *
-                             QTransform::fromTranslate(-rect.left(), -(rect.top() + top)));
-    draw(bandPainter,
-         fromDevice.mapRect(QRectF(rect.left(), rect.top() + top, rect.width(), bottom - top)));
+  std::vector<QImage> layers(std::size_t(parts.size()));
+  std::vector<QRect> rects(std::size_t(parts.size()));
+  // Each part owns its layer; everything else is only read.
+  auto paintPart = [&](int part) {
+    const QRect rect = parts[part] & bounds;
+    if (rect.isEmpty()) return;
+    QImage layer(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;  // drawn by the device's painter below
+    layer.fill(Qt::transparent);
+    {
+      QPainter layerPainter(&layer);
+      layerPainter.setRenderHints(hints);
+      layerPainter.setTransform(toDevice * QTransform::fromTranslate(-rect.left(), -rect.top()));
+      draw(layerPainter, part);
+    }
+    layers[std::size_t(part)] = std::move(layer);
+    rects[std::size_t(part)] = rect;
   };
   std::vector<std::thread> threads;
-  threads.reserve(std::size_t(bands - 1));
-  for (int band = 1; band < bands; ++band) {
+  threads.reserve(std::size_t(std::max<qsizetype>(0, parts.size() - 1)));
+  for (int part = 1; part < parts.size(); ++part) {
     try {
-      threads.emplace_back(paintBand, band);
+      threads.emplace_back(paintPart, part);
     } catch (const std::system_error&) {
-      paintBand(band);  // no thread to be had: this one paints it
+      paintPart(part);  // no thread to be had: this one paints it
     }
   }
-  paintBand(0);
+  if (!parts.isEmpty()) paintPart(0);
   for (std::thread& thread : threads) thread.join();
 
-  painter.save();
-  // The layer's pixels are the device's: no transform between them.
-  painter.setWorldTransform(fromDevice * painter.worldTransform());
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.drawImage(rect.topLeft(), layer);
-  painter.restore();
+  for (int part = 0; part < parts.size(); ++part) {
+    const QImage& layer = layers[std::size_t(part)];
+    if (layer.isNull()) {
+      if (!(parts[part] & bounds).isEmpty()) {
+        painter.save();
+        draw(painter, part);
+        painter.restore();
+      }
+      continue;
+    }
+    painter.save();
+    // The layer's pixels are the device's: no transform between them.
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(rects[std::size_t(part)].topLeft(), layer);
+    painter.restore();
+  }
 }

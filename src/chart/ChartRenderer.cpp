@@ -29,6 +29,8 @@ constexpr double kCurveFlatnessPixels = 0.02;
 // overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
 // faster still, but darken where a jagged line crosses itself.)
 constexpr qsizetype kStrokeRun = 8;
+// What stroking a run costs besides its length, in pixels of length.
+constexpr double kRunCost = 16;
 
 // Tick positions computed by the layer and mapped to pixels, handed to QCustomPlot as they are.
 class LayerTicker : public QCPAxisTicker {
@@ -140,24 +142,43 @@ class ChartRenderer::DataLines : public QCPLayerable {
     if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
       painter->translate(-0.5, -0.5);
     }
-    // On pixel devices most of the time is the rasteriser's, which bands share out.
-    const QRect deviceClip = painter->deviceTransform().mapRect(clip).toAlignedRect();
-    const int bands = ChartBandedLayer::suits(*painter)
-                          ? ChartBandedLayer::bandsFor(deviceClip, vertexCount())
-                          : 1;
-    if (bands > 1) {
-      ChartBandedLayer::paint(*painter, deviceClip, bands,
-                              [this](QPainter& band, const QRectF& visible) {
-                                band.setClipRect(clip);
-                                stroke(band, visible & clip);
-                              });
+    // On pixel devices most of the time is the rasteriser's, which parts of the runs share out.
+    const QList<Run> runs = visibleRuns();
+    const int parts =
+        ChartBandedLayer::suits(*painter)
+            ? int(std::min<qsizetype>(ChartBandedLayer::partsFor(vertexCount()), runs.size()))
+            : 1;
+    if (parts > 1) {
+      const QTransform toDevice = painter->deviceTransform();
+      const QRect deviceClip = toDevice.mapRect(clip).toAlignedRect().adjusted(-1, -1, 1, 1);
+      QList<QRect> rects;
+      for (int part = 0; part < parts; ++part) {
+        QRectF bounds;
+        for (qsizetype i = first(part, parts, runs); i < first(part + 1, parts, runs); ++i) {
+          bounds |= runs[i].bounds;
+        }
+        rects << (toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & deviceClip);
+      }
+      ChartBandedLayer::paint(*painter, rects, [&](QPainter& layer, int part) {
+        layer.setClipRect(clip, Qt::IntersectClip);
+        stroke(layer, runs, first(part, parts, runs), first(part + 1, parts, runs));
+      });
     } else {
       painter->setClipRect(clip, Qt::IntersectClip);
-      stroke(*painter, clip);
+      stroke(*painter, runs, 0, runs.size());
     }
   }
 
  private:
+  // A short stretch of one line, with the box its stroke may reach.
+  struct Run {
+    qsizetype line;
+    const QPointF* points;
+    int count;
+    QRectF bounds;
+    double cost;  // of all runs up to and including this one
+  };
+
   qsizetype vertexCount() const {
     qsizetype count = 0;
     for (const Line& line : lines) {
@@ -165,26 +186,56 @@ class ChartRenderer::DataLines : public QCPLayerable {
     }
     return count;
   }
-  // Only reads the lines: bands stroke them at the same time. Runs wholly outside `visible`
-  // are left out before the stroker sees them.
-  void stroke(QPainter& painter, const QRectF& visible) const {
-    painter.setBrush(Qt::NoBrush);
-    for (const Line& line : lines) {
-      painter.setPen(line.pen);
+  // Parts of about the same cost, so that no thread keeps the others waiting.
+  static qsizetype first(int part, int parts, const QList<Run>& runs) {
+    if (part <= 0) return 0;
+    if (part >= parts) return runs.size();
+    const double cost = runs.last().cost * part / parts;
+    return std::lower_bound(runs.begin(), runs.end(), cost,
+                            [](const Run& run, double c) { return run.cost < c; }) -
+           runs.begin();
+  }
+  // The runs in drawing order, but those wholly outside the clip, left out before the stroker
+  // sees them.
+  QList<Run> visibleRuns() const {
+    QList<Run> runs;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+      const QPen& pen = lines[l].pen;
       // A miter reaches out up to its limit times the width from its vertex.
-      const double reach = line.pen.widthF() * std::max(0.5, line.pen.miterLimit()) + 1;
-      const QRectF near = visible.adjusted(-reach, -reach, reach, reach);
-      for (const QPolygonF& piece : line.pieces) {
+      const double reach = pen.widthF() * std::max(0.5, pen.miterLimit()) + 1;
+      for (const QPolygonF& piece : lines[l].pieces) {
         for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
           const QPointF* run = piece.constData() + i;
           const int count = int(std::min(kStrokeRun + 1, piece.size() - i));
-          if (!reaches(run, count, near)) continue;
-          painter.drawPolyline(run, count);
+          const QRectF bounds = boundsOf(run, count).adjusted(-reach, -reach, reach, reach);
+          if (!bounds.intersects(clip)) continue;
+          // The rasteriser's time follows the rows a segment crosses more than its columns; a
+          // run's stroke costs some on its own.
+          double cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
+          for (int k = 1; k < count; ++k) {
+            cost +=
+                std::abs(run[k].x() - run[k - 1].x()) + 3 * std::abs(run[k].y() - run[k - 1].y());
+          }
+          runs << Run{l, run, count, bounds, cost};
         }
       }
     }
+    return runs;
   }
-  static bool reaches(const QPointF* run, int count, const QRectF& rect) {
+  // Only reads the lines: parts stroke them at the same time.
+  void stroke(QPainter& painter, const QList<Run>& runs, qsizetype from, qsizetype to) const {
+    painter.setBrush(Qt::NoBrush);
+    qsizetype line = -1;
+    for (qsizetype i = from; i < to; ++i) {
+      const Run& run = runs[i];
+      if (run.line != line) {
+        line = run.line;
+        painter.setPen(lines[line].pen);
+      }
+      painter.drawPolyline(run.points, run.count);
+    }
+  }
+  static QRectF boundsOf(const QPointF* run, int count) {
     double top = run[0].y(), bottom = top, left = run[0].x(), right = left;
     for (int k = 1; k < count; ++k) {
       top = std::min(top, run[k].y());
@@ -192,8 +243,7 @@ class ChartRenderer::DataLines : public QCPLayerable {
       left = std::min(left, run[k].x());
       right = std::max(right, run[k].x());
     }
-    return bottom >= rect.top() && top <= rect.bottom() && right >= rect.left() &&
-           left <= rect.right();
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
   }
 };
 

@@ -6,6 +6,19 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+bool same(const ChartScaleMap& a, const ChartScaleMap& b) {
+  return a.data() == b.data() && a.viewStart() == b.viewStart() && a.viewLength() == b.viewLength();
+}
+
+bool same(const ChartCurve::Sampling& a, const ChartCurve::Sampling& b) {
+  return a.maxStep == b.maxStep && a.verticesPerX == b.verticesPerX && a.flatness == b.flatness &&
+         a.visibleMinX == b.visibleMinX && a.visibleMaxX == b.visibleMaxX;
+}
+
+}  // namespace
+
 void ChartScatterPlot::setTitle(const QString& v) { assign(m_title, v); }
 
 void ChartScatterPlot::setDataLineStyle(const std::optional<ChartLineStyle>& v) {
@@ -27,6 +40,7 @@ void ChartScatterPlot::setHidden(bool v) { assign(m_hidden, v); }
 
 void ChartScatterPlot::reloadData() {
   m_records.reset();
+  m_curve.reset();
   setNeedsDisplay();
 }
 
@@ -56,9 +70,12 @@ QList<QPointF> ChartScatterPlot::viewPoints(const ChartScaleMap& x, const ChartS
 
 QList<QPointF> ChartScatterPlot::lineViewPoints(const ChartScaleMap& x, const ChartScaleMap& y,
                                                 const ChartCurve::Sampling& sampling) const {
-  const QList<QPointF> points = viewPoints(x, y);
-  if (m_interpolation != ChartScatterInterpolation::Curved) return points;
-  return ChartCurve::smoothCurve(points, sampling);
+  if (m_interpolation != ChartScatterInterpolation::Curved) return viewPoints(x, y);
+  if (!m_curve || !same(m_curve->x, x) || !same(m_curve->y, y) ||
+      !same(m_curve->sampling, sampling)) {
+    m_curve = SampledCurve{x, y, sampling, ChartCurve::smoothCurve(viewPoints(x, y), sampling)};
+  }
+  return m_curve->points;
 }
 
 std::optional<std::size_t> ChartScatterPlot::indexOfSymbolAt(QPointF viewPoint,

@@ -84,4 +84,12 @@ class ChartScatterPlot : public ChartElement {
   ChartScatterPlotDelegate* m_delegate = nullptr;
   bool m_hidden = false;
   mutable std::optional<QList<QPointF>> m_records;
+  // The last curve sampled, kept while the records and the arguments stay the same: a redraw
+  // with nothing changed costs no sampling.
+  struct SampledCurve {
+    ChartScaleMap x, y;
+    ChartCurve::Sampling sampling;
+    QList<QPointF> points;
+  };
+  mutable std::optional<SampledCurve> m_curve;
 };

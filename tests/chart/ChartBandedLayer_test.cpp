@@ -31,10 +31,12 @@ struct Lines {
       pens << QPen(colors[s], 1.75, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     }
   }
-  void draw(QPainter& painter) const {
+  // Part `part` of `parts` consecutive parts of the series, all of them by default.
+  void draw(QPainter& painter, int part = 0, int parts = 1) const {
     painter.setClipRect(clip, Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
-    for (qsizetype s = 0; s < polylines.size(); ++s) {
+    for (qsizetype s = polylines.size() * part / parts; s < polylines.size() * (part + 1) / parts;
+         ++s) {
       painter.setPen(pens[s]);
       painter.drawPolyline(polylines[s]);
     }
@@ -68,9 +70,10 @@ int largestChannelDifference(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// Lines painted in bands, whatever their number, look as the same lines painted by one painter,
-// on a device that is scaled and shifted by fractions of a pixel as the chart's are.
-TEST(ChartBandedLayer, BandsPaintWhatOnePainterPaints) {
+// Lines painted in parts, each into its own layer, whatever their number (more parts than series
+// leave some empty), look as the same lines painted by one painter, on a device that is scaled
+// and shifted by fractions of a pixel as the chart's are.
+TEST(ChartBandedLayer, PartsPaintWhatOnePainterPaints) {
   const Lines lines;
   const QSize size(1200, 760);
   const QTransform transform = QTransform::fromTranslate(-0.5, -0.5).scale(1.5, 1.5);
@@ -87,15 +90,15 @@ TEST(ChartBandedLayer, BandsPaintWhatOnePainterPaints) {
     lines.draw(painter);
   }
   const QRect deviceClip = transform.mapRect(lines.clip).toAlignedRect();
-  for (int bands : {1, 2, 5, 8, 40}) {
-    QImage banded;
+  for (int parts : {1, 2, 3, 5, 8}) {
+    QImage layered;
     QPainter painter;
-    start(banded, painter);
+    start(layered, painter);
     ASSERT_TRUE(ChartBandedLayer::suits(painter));
-    ChartBandedLayer::paint(painter, deviceClip, bands,
-                            [&](QPainter& band, const QRectF&) { lines.draw(band); });
+    ChartBandedLayer::paint(painter, QList<QRect>(parts, deviceClip),
+                            [&](QPainter& layer, int part) { lines.draw(layer, part, parts); });
     painter.end();
-    EXPECT_LE(largestChannelDifference(sequential, banded), 2) << bands << " bands";
+    EXPECT_LE(largestChannelDifference(sequential, layered), 2) << parts << " parts";
   }
 }
 
@@ -106,11 +109,11 @@ TEST(ChartBandedLayer, LayerOutsideTheDeviceIsCut) {
   const QImage before = image;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  ChartBandedLayer::paint(painter, QRect(500, 400, 200, 200), 4,
-                          [&](QPainter& band, const QRectF&) { lines.draw(band); });
+  ChartBandedLayer::paint(painter, QList<QRect>(4, QRect(500, 400, 200, 200)),
+                          [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
   EXPECT_EQ(largestChannelDifference(before, image), 0);
-  ChartBandedLayer::paint(painter, QRect(-50, -50, 900, 900), 4,
-                          [&](QPainter& band, const QRectF&) { lines.draw(band); });
+  ChartBandedLayer::paint(painter, QList<QRect>(4, QRect(-50, -50, 900, 900)),
+                          [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
   painter.end();
   QImage direct = before;
   QPainter one(&direct);
@@ -130,16 +133,15 @@ TEST(ChartBandedLayer, BandsOnlyWherePixelsArePaintedInBulk) {
   QPainter recorder(&picture);
   EXPECT_FALSE(ChartBandedLayer::suits(recorder));
   recorder.end();
-  EXPECT_EQ(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 500), 100), 1);
-  EXPECT_EQ(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 20), 100000), 1);
-  EXPECT_GE(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 500), 100000), 1);
-  EXPECT_LE(ChartBandedLayer::bandsFor(QRect(0, 0, 800, 500), 100000), 8);
+  EXPECT_EQ(ChartBandedLayer::partsFor(100), 1);
+  EXPECT_GE(ChartBandedLayer::partsFor(100000), 1);
+  EXPECT_LE(ChartBandedLayer::partsFor(100000), 8);
 }
 
-// A whole chart of dense jagged lines, drawn into an image (its lines in bands) and recorded as
+// A whole chart of dense jagged lines, drawn into an image (its lines in parts) and recorded as
 // drawing commands then played back into an image (its lines drawn by one painter), looks the
 // same.
-TEST(ChartBandedLayer, ChartLinesInBandsLookAsDrawnByOnePainter) {
+TEST(ChartBandedLayer, ChartLinesInPartsLookAsDrawnByOnePainter) {
   chart_fixture::RecordingChart chart(true);
   const QSize size(960, 592);
   auto blank = [&] {
@@ -147,8 +149,8 @@ TEST(ChartBandedLayer, ChartLinesInBandsLookAsDrawnByOnePainter) {
     image.fill(Qt::transparent);
     return image;
   };
-  QImage banded = blank();
-  chart.graph.renderInto(banded, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+  QImage layered = blank();
+  chart.graph.renderInto(layered, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
   QPicture picture;
   chart.graph.renderInto(picture, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
   QImage played = blank();
@@ -156,5 +158,5 @@ TEST(ChartBandedLayer, ChartLinesInBandsLookAsDrawnByOnePainter) {
     QPainter painter(&played);
     picture.play(&painter);
   }
-  EXPECT_LE(largestChannelDifference(banded, played), 2);
+  EXPECT_LE(largestChannelDifference(layered, played), 2);
 }

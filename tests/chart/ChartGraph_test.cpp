@@ -297,6 +297,32 @@ TEST(GraphRender, CurvedPlotsPassThroughEveryPointAndHiddenPlotsAreNotDrawn) {
   EXPECT_EQ(image.pixel(int(hidden.x()), int(600 - hidden.y())), qRgb(255, 255, 255));
 }
 
+// A curve is kept between draws, and sampled again when the records, the maps or the sampling
+// change.
+TEST(GraphRender, KeptCurveFollowsRecordsMapsAndSampling) {
+  Fixture f;
+  ChartScatterPlot& plot = *f.plots[0];
+  plot.setInterpolation(ChartScatterInterpolation::Curved);
+  const ChartScaleMap y({0, 50}, 0, 400);
+  auto fresh = [&](const ChartScaleMap& x, const ChartCurve::Sampling& sampling) {
+    return ChartCurve::smoothCurve(plot.viewPoints(x, y), sampling);
+  };
+  const ChartScaleMap whole({0, 100}, 0, 600), zoomed({20, 40}, 0, 600);
+  ChartCurve::Sampling fine, coarse;
+  coarse.maxStep = 25;
+  const QList<QPointF> first = plot.lineViewPoints(whole, y, fine);
+  EXPECT_EQ(first, fresh(whole, fine));
+  EXPECT_EQ(plot.lineViewPoints(whole, y, fine), first);
+  f.points.series[0] = {{10, 40}, {30, 5}, {70, 45}, {95, 20}};
+  plot.reloadData();
+  EXPECT_NE(plot.lineViewPoints(whole, y, fine), first);
+  EXPECT_EQ(plot.lineViewPoints(whole, y, fine), fresh(whole, fine));
+  EXPECT_EQ(plot.lineViewPoints(zoomed, y, fine), fresh(zoomed, fine));
+  EXPECT_EQ(plot.lineViewPoints(zoomed, y, coarse), fresh(zoomed, coarse));
+  plot.setInterpolation(ChartScatterInterpolation::Linear);
+  EXPECT_EQ(plot.lineViewPoints(zoomed, y, coarse), plot.viewPoints(zoomed, y));
+}
+
 // A PDF rasterised at one pixel per point by poppler.
 QImage rasterised(const QString& pdf) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
