@@ -16,6 +16,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -285,8 +286,12 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
   }
   if (graph.plotArea().fill()) painter.fillRect(area, graph.plotArea().fill()->toQColor());
 
-  const ChartTicks xTicks = graph.xAxis().ticks(space.xRange());
-  const ChartTicks yTicks = graph.yAxis().ticks(space.yRange());
+  // No more majors than the axis has pixels: closer ones could not be told apart.
+  auto pixels = [](double length) { return int(std::clamp(length, 1.0, 1e6)); };
+  const ChartTicks xTicks =
+      graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x())));
+  const ChartTicks yTicks =
+      graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y())));
   const QSize whole(int(std::lround(size.width())), int(std::lround(size.height())));
   // QRect's right and bottom are its last pixel column and row: one wider and taller, the axis
   // rectangle's edges fall on the plot area's.
