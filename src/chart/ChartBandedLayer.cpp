@@ -3,28 +3,42 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSemaphore>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kMaxParts = 8;
-// Below this a part's thread costs more than it saves.
-constexpr qsizetype kMinVerticesPerPart = 1000;
+// More painters than this were slower here, not faster: they wait for each other's memory.
+constexpr int kMaxPainters = 8;
+// Parts per painter: enough that the parts taken last even out the painters' shares.
+constexpr int kPartsPerPainter = 4;
+// Below this a part's layer costs more than it saves.
+constexpr double kMinCostPerPart = 2000;
+// Idle workers end after this long, and are made again at the next drawing that needs them.
+constexpr int kWorkerIdleMs = 10000;
 
 }  // namespace
+
+ChartBandedLayer::ChartBandedLayer() {
+  m_workers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxPainters) - 1);
+  m_workers.setExpiryTimeout(kWorkerIdleMs);
+}
+
+ChartBandedLayer::~ChartBandedLayer() { m_workers.waitForDone(); }
 
 bool ChartBandedLayer::suits(const QPainter& painter) {
   return painter.isActive() && painter.paintEngine() &&
          painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
-int ChartBandedLayer::partsFor(qsizetype vertices) {
-  const int cores = int(std::min(std::thread::hardware_concurrency(), unsigned(kMaxParts)));
-  return int(std::clamp<qsizetype>(vertices / kMinVerticesPerPart, 1, std::max(1, cores)));
+int ChartBandedLayer::partsFor(double cost) const {
+  const int painters = m_workers.maxThreadCount() + 1;
+  if (painters < 2 || !(cost >= 2 * kMinCostPerPart)) return 1;
+  return int(std::min(cost / kMinCostPerPart, double(painters * kPartsPerPainter)));
 }
 
 void ChartBandedLayer::paint(QPainter& painter, const QList<QRect>& parts, const Draw& draw) {
@@ -34,7 +48,6 @@ void ChartBandedLayer::paint(QPainter& painter, const QList<QRect>& parts, const
   const QTransform toDevice = painter.deviceTransform();
   const QPainter::RenderHints hints = painter.renderHints();
   std::vector<QImage> layers(std::size_t(parts.size()));
-  std::vector<QRect> rects(std::size_t(parts.size()));
   // Each part owns its layer; everything else is only read.
   auto paintPart = [&](int part) {
     const QRect rect = parts[part] & bounds;
@@ -49,24 +62,33 @@ void ChartBandedLayer::paint(QPainter& painter, const QList<QRect>& parts, const
       draw(layerPainter, part);
     }
     layers[std::size_t(part)] = std::move(layer);
-    rects[std::size_t(part)] = rect;
   };
-  std::vector<std::thread> threads;
-  threads.reserve(std::size_t(std::max<qsizetype>(0, parts.size() - 1)));
-  for (int part = 1; part < parts.size(); ++part) {
-    try {
-      threads.emplace_back(paintPart, part);
-    } catch (const std::system_error&) {
-      paintPart(part);  // no thread to be had: this one paints it
+  // Parts are taken in turn by whichever painter is free, this thread too, which then waits for
+  // the parts still being painted. A worker that starts late (or never) takes nothing: the count
+  // it reads outlives this call.
+  struct Turns {
+    std::atomic<int> next{0};
+    QSemaphore painted;
+  };
+  const auto turns = std::make_shared<Turns>();
+  const int count = int(parts.size());
+  auto paintParts = [turns, count, &paintPart] {
+    for (int part = turns->next++; part < count; part = turns->next++) {
+      paintPart(part);
+      turns->painted.release();
     }
+  };
+  for (int i = 0; i < std::min(m_workers.maxThreadCount(), count - 1); ++i) {
+    m_workers.start(paintParts);
   }
-  if (!parts.isEmpty()) paintPart(0);
-  for (std::thread& thread : threads) thread.join();
+  paintParts();
+  turns->painted.acquire(count);
 
   for (int part = 0; part < parts.size(); ++part) {
     const QImage& layer = layers[std::size_t(part)];
+    const QRect rect = parts[part] & bounds;
     if (layer.isNull()) {
-      if (!(parts[part] & bounds).isEmpty()) {
+      if (!rect.isEmpty()) {
         painter.save();
         draw(painter, part);
         painter.restore();
@@ -77,7 +99,7 @@ void ChartBandedLayer::paint(QPainter& painter, const QList<QRect>& parts, const
     // The layer's pixels are the device's: no transform between them.
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(rects[std::size_t(part)].topLeft(), layer);
+    painter.drawImage(rect.topLeft(), layer);
     painter.restore();
   }
 }

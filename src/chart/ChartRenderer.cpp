@@ -30,8 +30,9 @@ constexpr double kCurveFlatnessPixels = 0.02;
 // overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
 // faster still, but darken where a jagged line crosses itself.)
 constexpr qsizetype kStrokeRun = 8;
-// What stroking a run costs besides its length, in pixels of length.
-constexpr double kRunCost = 16;
+// What stroking a run costs besides its length, in pixels of length (as measured here, the
+// rasteriser's time follows the length of the outline, and a run costs some on its own).
+constexpr double kRunCost = 50;
 
 // Tick positions computed by the layer and mapped to pixels, handed to QCustomPlot as they are.
 class LayerTicker : public QCPAxisTicker {
@@ -129,7 +130,8 @@ class ChartRenderer::DataLines : public QCPLayerable {
   QList<Line> lines;
   QRectF clip;
 
-  explicit DataLines(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("main")) {}
+  DataLines(QCustomPlot* plot, ChartBandedLayer& bands)
+      : QCPLayerable(plot, QStringLiteral("main")), m_bands(bands) {}
 
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
@@ -146,8 +148,8 @@ class ChartRenderer::DataLines : public QCPLayerable {
     // On pixel devices most of the time is the rasteriser's, which parts of the runs share out.
     const QList<Run> runs = visibleRuns();
     const int parts =
-        ChartBandedLayer::suits(*painter)
-            ? int(std::min<qsizetype>(ChartBandedLayer::partsFor(vertexCount()), runs.size()))
+        ChartBandedLayer::suits(*painter) && !runs.isEmpty()
+            ? int(std::min<qsizetype>(m_bands.partsFor(runs.last().cost), runs.size()))
             : 1;
     if (parts > 1) {
       const QTransform toDevice = painter->deviceTransform();
@@ -160,7 +162,7 @@ class ChartRenderer::DataLines : public QCPLayerable {
         }
         rects << (toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & deviceClip);
       }
-      ChartBandedLayer::paint(*painter, rects, [&](QPainter& layer, int part) {
+      m_bands.paint(*painter, rects, [&](QPainter& layer, int part) {
         layer.setClipRect(clip, Qt::IntersectClip);
         stroke(layer, runs, first(part, parts, runs), first(part + 1, parts, runs));
       });
@@ -180,13 +182,8 @@ class ChartRenderer::DataLines : public QCPLayerable {
     double cost;  // of all runs up to and including this one
   };
 
-  qsizetype vertexCount() const {
-    qsizetype count = 0;
-    for (const Line& line : lines) {
-      for (const QPolygonF& piece : line.pieces) count += piece.size();
-    }
-    return count;
-  }
+  ChartBandedLayer& m_bands;
+
   // Parts of about the same cost, so that no thread keeps the others waiting.
   static qsizetype first(int part, int parts, const QList<Run>& runs) {
     if (part <= 0) return 0;
@@ -210,12 +207,9 @@ class ChartRenderer::DataLines : public QCPLayerable {
           const int count = int(std::min(kStrokeRun + 1, piece.size() - i));
           const QRectF bounds = boundsOf(run, count).adjusted(-reach, -reach, reach, reach);
           if (!bounds.intersects(clip)) continue;
-          // The rasteriser's time follows the rows a segment crosses more than its columns; a
-          // run's stroke costs some on its own.
           double cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
           for (int k = 1; k < count; ++k) {
-            cost +=
-                std::abs(run[k].x() - run[k - 1].x()) + 3 * std::abs(run[k].y() - run[k - 1].y());
+            cost += std::abs(run[k].x() - run[k - 1].x()) + std::abs(run[k].y() - run[k - 1].y());
           }
           runs << Run{l, run, count, bounds, cost};
         }
@@ -248,7 +242,9 @@ class ChartRenderer::DataLines : public QCPLayerable {
   }
 };
 
-ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>()) {}
+ChartRenderer::ChartRenderer()
+    : m_stamps(std::make_unique<ChartSymbolStamps>()),
+      m_bands(std::make_unique<ChartBandedLayer>()) {}
 ChartRenderer::~ChartRenderer() = default;
 
 void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
@@ -307,7 +303,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
       m_plot->axisRect()->setBackground(Qt::NoBrush);
       m_plot->plotLayout()->setMargins(QMargins());
       m_plot->setAntialiasedElements(QCP::aePlottables);
-      m_lines = new DataLines(m_plot.get());
+      m_lines = new DataLines(m_plot.get(), *m_bands);
     }
     m_plot->axisRect()->setMargins(QMargins(rect.left(), rect.top(),
                                             whole.width() - rect.right() - 1,

@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <memory>
 
+class ChartBandedLayer;
 class ChartGraph;
 class ChartSymbolStamps;
 class QCustomPlot;
@@ -29,7 +30,8 @@ class ChartRenderer {
  private:
   class DataLines;
 
+  std::unique_ptr<ChartSymbolStamps> m_stamps;
+  std::unique_ptr<ChartBandedLayer> m_bands;  // outlives m_plot's data lines, which use it
   std::unique_ptr<QCustomPlot> m_plot;
   DataLines* m_lines = nullptr;  // owned by m_plot
-  std::unique_ptr<ChartSymbolStamps> m_stamps;
 };

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QPicture>
+#include <QThread>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +74,8 @@ int largestChannelDifference(const QImage& a, const QImage& b) {
 }  // namespace
 
 // Lines painted in parts, each into its own layer, whatever their number (more parts than series
-// leave some empty), look as the same lines painted by one painter, on a device that is scaled
-// and shifted by fractions of a pixel as the chart's are.
+// leave some empty; more than painters are taken in turn), look as the same lines painted by one
+// painter, on a device that is scaled and shifted by fractions of a pixel as the chart's are.
 TEST(ChartBandedLayer, PartsPaintWhatOnePainterPaints) {
   const Lines lines;
   const QSize size(1200, 760);
@@ -90,13 +93,14 @@ TEST(ChartBandedLayer, PartsPaintWhatOnePainterPaints) {
     lines.draw(painter);
   }
   const QRect deviceClip = transform.mapRect(lines.clip).toAlignedRect();
-  for (int parts : {1, 2, 3, 5, 8}) {
+  ChartBandedLayer bands;
+  for (int parts : {1, 2, 3, 5, 8, 40}) {
     QImage layered;
     QPainter painter;
     start(layered, painter);
     ASSERT_TRUE(ChartBandedLayer::suits(painter));
-    ChartBandedLayer::paint(painter, QList<QRect>(parts, deviceClip),
-                            [&](QPainter& layer, int part) { lines.draw(layer, part, parts); });
+    bands.paint(painter, QList<QRect>(parts, deviceClip),
+                [&](QPainter& layer, int part) { lines.draw(layer, part, parts); });
     painter.end();
     EXPECT_LE(largestChannelDifference(sequential, layered), 2) << parts << " parts";
   }
@@ -109,11 +113,12 @@ TEST(ChartBandedLayer, LayerOutsideTheDeviceIsCut) {
   const QImage before = image;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  ChartBandedLayer::paint(painter, QList<QRect>(4, QRect(500, 400, 200, 200)),
-                          [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
+  ChartBandedLayer bands;
+  bands.paint(painter, QList<QRect>(4, QRect(500, 400, 200, 200)),
+              [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
   EXPECT_EQ(largestChannelDifference(before, image), 0);
-  ChartBandedLayer::paint(painter, QList<QRect>(4, QRect(-50, -50, 900, 900)),
-                          [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
+  bands.paint(painter, QList<QRect>(4, QRect(-50, -50, 900, 900)),
+              [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
   painter.end();
   QImage direct = before;
   QPainter one(&direct);
@@ -133,9 +138,12 @@ TEST(ChartBandedLayer, BandsOnlyWherePixelsArePaintedInBulk) {
   QPainter recorder(&picture);
   EXPECT_FALSE(ChartBandedLayer::suits(recorder));
   recorder.end();
-  EXPECT_EQ(ChartBandedLayer::partsFor(100), 1);
-  EXPECT_GE(ChartBandedLayer::partsFor(100000), 1);
-  EXPECT_LE(ChartBandedLayer::partsFor(100000), 8);
+  const ChartBandedLayer bands;
+  EXPECT_EQ(bands.partsFor(100), 1);
+  EXPECT_EQ(bands.partsFor(std::nan("")), 1);
+  EXPECT_GE(bands.partsFor(1e7), 1);
+  EXPECT_LE(bands.partsFor(1e7), 32);
+  EXPECT_LE(bands.partsFor(1e7), std::max(1, QThread::idealThreadCount()) * 4);
 }
 
 // A whole chart of dense jagged lines, drawn into an image (its lines in parts) and recorded as
