@@ -17,7 +17,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,9 +28,10 @@ constexpr double kCurveVerticesPerPixel = 2.0;
 // and no more than keep them within this distance of the true curve.
 constexpr double kCurveFlatnessPixels = 0.02;
 // Qt's stroker slows down far faster than the vertex count grows on long self-crossing lines (the
-// jagged line of a thinned long file), so lines are stroked in short runs. Neighbouring runs
-// overlap by one segment, so that every inner vertex keeps its join. (Separate segments would be
-// faster still, but darken where a jagged line crosses itself.)
+// jagged line of a thinned long file), so lines are stroked in short runs. A run ends with a stub
+// of the next run's first segment, so that its last vertex keeps its join; only the stub is
+// stroked twice. (Separate segments would be faster still, but darken where a jagged line
+// crosses itself.)
 constexpr qsizetype kStrokeRun = 8;
 // What stroking a run costs besides its length, in pixels of length (as measured here, the
 // rasteriser's time follows the length of the outline, and a run costs some on its own).
@@ -178,6 +181,7 @@ class ChartRenderer::DataLines : public QCPLayerable {
     qsizetype line;
     const QPointF* points;
     int count;
+    std::optional<QPointF> stub;  // on the segment after the last point
     QRectF bounds;
     double cost;  // of all runs up to and including this one
   };
@@ -201,17 +205,27 @@ class ChartRenderer::DataLines : public QCPLayerable {
       const QPen& pen = lines[l].pen;
       // A miter reaches out up to its limit times the width from its vertex.
       const double reach = pen.widthF() * std::max(0.5, pen.miterLimit()) + 1;
+      // Long enough to carry the direction of the segment, short enough to add little.
+      const double stubLength = std::max(pen.widthF(), 1.0);
       for (const QPolygonF& piece : lines[l].pieces) {
         for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
           const QPointF* run = piece.constData() + i;
-          const int count = int(std::min(kStrokeRun + 1, piece.size() - i));
-          const QRectF bounds = boundsOf(run, count).adjusted(-reach, -reach, reach, reach);
+          const int count = int(std::min(kStrokeRun, piece.size() - i));
+          std::optional<QPointF> stub;
+          if (i + count < piece.size()) {
+            const QLineF next(run[count - 1], run[count]);
+            const double length = next.length();
+            stub = length > stubLength ? next.pointAt(stubLength / length) : next.p2();
+          }
+          QRectF bounds = boundsOf(run, count);
+          if (stub) bounds |= QRectF(*stub, QSizeF(0, 0));
+          bounds.adjust(-reach, -reach, reach, reach);
           if (!bounds.intersects(clip)) continue;
           double cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
           for (int k = 1; k < count; ++k) {
             cost += std::abs(run[k].x() - run[k - 1].x()) + std::abs(run[k].y() - run[k - 1].y());
           }
-          runs << Run{l, run, count, bounds, cost};
+          runs << Run{l, run, count, stub, bounds, cost};
         }
       }
     }
@@ -227,7 +241,14 @@ class ChartRenderer::DataLines : public QCPLayerable {
         line = run.line;
         painter.setPen(lines[line].pen);
       }
-      painter.drawPolyline(run.points, run.count);
+      if (!run.stub) {
+        painter.drawPolyline(run.points, run.count);
+        continue;
+      }
+      std::array<QPointF, kStrokeRun + 1> points;
+      std::copy(run.points, run.points + run.count, points.begin());
+      points[std::size_t(run.count)] = *run.stub;
+      painter.drawPolyline(points.data(), run.count + 1);
     }
   }
   static QRectF boundsOf(const QPointF* run, int count) {
