@@ -218,7 +218,11 @@ class ChartRenderer::DataLines : public QCPLayerable {
             stub = length > stubLength ? next.pointAt(stubLength / length) : next.p2();
           }
           QRectF bounds = boundsOf(run, count);
-          if (stub) bounds |= QRectF(*stub, QSizeF(0, 0));
+          if (stub) {
+            bounds.setCoords(std::min(bounds.left(), stub->x()), std::min(bounds.top(), stub->y()),
+                             std::max(bounds.right(), stub->x()),
+                             std::max(bounds.bottom(), stub->y()));
+          }
           bounds.adjust(-reach, -reach, reach, reach);
           if (!bounds.intersects(clip)) continue;
           double cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
