@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ControllerFixture.h"
+#include "platform/loop/RunLoop.h"
 #include "platform/loop/TerminationSignals.h"
 #include "platform/loop/Timer.h"
 
@@ -107,6 +108,23 @@ TEST_F(ReadingLoop, EveryFiringAppendsOneLineWhileRecordingAlsoAfterAFailedReadi
   sensor->setRequestRefused(0x01, false);
   controller->VORNTimerFire();
   EXPECT_EQ(fileLines(path).size(), 3);
+}
+
+// A start that comes after the end began (a scripting start held behind a panel) takes no
+// reading, so it writes no line: a line then would repeat the last reading.
+TEST_F(ReadingLoop, StartAfterTheEndBeganWritesNoLine) {
+  launchConnected();
+  const QString path = startRecordingFile();
+  controller->StartVORNTimer(nullptr);
+  ASSERT_EQ(fileLines(path).size(), 2);
+  controller->StopVORNTimer(nullptr);
+  const auto requests = sensor->sentReports().size();
+
+  RunLoop::main().beginTermination();
+  controller->StartVORNTimer(nullptr);
+  RunLoop::main().endTermination();
+  EXPECT_EQ(fileLines(path).size(), 2);
+  EXPECT_EQ(sensor->sentReports().size(), requests);
 }
 
 TEST_F(ReadingLoop, ManualReadingAppendsALineOnlyFromTheReadButton) {

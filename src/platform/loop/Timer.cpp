@@ -67,7 +67,8 @@ void Timer::invalidate() {
 }
 
 void Timer::fire() {
-  if (!m_valid || m_running) return;
+  // Fired by hand as by the schedule: not once the application is ending.
+  if (!m_valid || m_running || RunLoop::main().isTerminating()) return;
   runCallback();
 }
 

@@ -23,7 +23,7 @@ class Timer {
   void invalidate();
   bool isValid() const { return m_valid; }
   // Runs the callback now (a repeating timer keeps its schedule, a one-shot one is invalidated).
-  // Does nothing on an invalid timer or from inside its own callback.
+  // Does nothing on an invalid timer, from inside its own callback or once the loop is terminating.
   void fire();
   double timeInterval() const { return m_interval; }
   bool repeats() const { return m_repeats; }

@@ -89,6 +89,8 @@ TEST(RunLoopTimer, NoTimerFiresOnceTheApplicationIsEnding) {
     }
     spinTopLevel(0.2);
     EXPECT_EQ(fired, 0) << "a firing held by the panel came after the end began";
+    repeating->fire();
+    EXPECT_EQ(fired, 0) << "a firing by hand came after the end began";
     RunLoop::main().endTermination();
   }
 
