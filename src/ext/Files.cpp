@@ -182,26 +182,16 @@ QString URLFileName(const QUrl& url) {
   return name;
 }
 
-int openRegularFile(const QString& path, struct stat& info) {
+std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxSize) {
   const QByteArray name = QFile::encodeName(path);
   // Looked at before it is opened, since opening a device or a FIFO can block or act on it.
-  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  // The path may have been replaced between the two looks.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxSize) {
   struct stat info {};
-  const int fd = openRegularFile(path, info);
+  if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxSize)
+    return std::nullopt;
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // The file may grow while it is read.
-  bool ok = info.st_size <= maxSize;
+  // The path may have been replaced between the two looks, and the file may grow meanwhile.
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
   QByteArray contents;
   contents.reserve(qsizetype(ok ? info.st_size : 0));
   char chunk[65536];

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 
@@ -51,11 +49,6 @@ QString lineEndingOfFileSystemItem(const QUrl& url);
 
 // The last component of the URL's path without its extension.
 QString URLFileName(const QUrl& url);
-
-// A read-only descriptor of the regular file at the path (a link is followed), its status in
-// `info`; -1 when it is anything else (a device, a FIFO, a folder) or cannot be opened. Never
-// blocks on what it finds there.
-int openRegularFile(const QString& path, struct stat& info);
 
 // The whole contents of the regular file at the path (a link is followed), or none when it is
 // anything else (a device, a FIFO, a folder), holds more than maxSize bytes or cannot be read.
