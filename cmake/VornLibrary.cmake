@@ -6,10 +6,9 @@
 #   vorn_library(name PUBLIC <what its headers include> PRIVATE <what only its sources use>)
 #
 # A library whose public headers include another's links it PUBLIC, so its users compile against
-# it; everything else is PRIVATE and reaches the users only at link time. LINK is the older
-# spelling of PUBLIC.
+# it; everything else is PRIVATE and reaches the users only at link time.
 function(vorn_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main[^/]*\\.cpp$")
@@ -17,10 +16,10 @@ function(vorn_library name)
     # Headers alone: nothing is private to them.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_LINK})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
     return()
   endif()
   add_library(${name} STATIC ${sources} ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} ${ARG_LINK} PRIVATE ${ARG_PRIVATE})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
