@@ -181,13 +181,13 @@ void processUntilIdle(const ChartHostingView& view) {
 }
 
 // The kept points of every plot as straight anti-aliased polylines with the plot's pen, mapped
-// from the plot space's ranges into the plot area's size, in an image of the view's size.
+// by the plot space's scale maps over the plot area (y upwards), in an image of the view's size.
 double floorPass(VORNTempPlotter& plotter, QSize size) {
   const std::shared_ptr<ChartGraph>& graph = plotter.chartGraph();
   const ChartPlotSpace& space = graph->defaultPlotSpace();
-  const QRectF area = graph->plotAreaBounds();
-  const ChartRange x = space.xRange();
-  const ChartRange y = space.yRange();
+  const double height = graph->plotAreaBounds().height();
+  const ChartScaleMap x = space.xScaleMap();
+  const ChartScaleMap y = space.yScaleMap();
   std::vector<std::pair<QPen, QPolygonF>> lines;
   for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots()) {
     QPolygonF line;
@@ -196,8 +196,7 @@ double floorPass(VORNTempPlotter& plotter, QSize size) {
     for (std::size_t i = 0; i < count; ++i) {
       const double px = plotter.numberForPlot(*plot, ChartScatterField::X, i);
       const double py = plotter.numberForPlot(*plot, ChartScatterField::Y, i);
-      line << QPointF(area.left() + (px - x.location) / x.length * area.width(),
-                      area.bottom() - (py - y.location) / y.length * area.height());
+      line << QPointF(x.transform(px), height - y.transform(py));
     }
     lines.emplace_back(plot->dataLineStyle() ? plot->dataLineStyle()->pen() : QPen(), line);
   }
@@ -229,10 +228,9 @@ int plotRun(const QString& path) {
   start = std::chrono::steady_clock::now();
   const std::shared_ptr<VORNTempPlotter> plotter =
       VORNTempPlotter::initWithDataFile(url, QStringLiteral("VORN Plot - 1"));
-  // The hosting view declares no meta-object of its own, so findChild cannot tell it apart.
-  ChartHostingView* view = nullptr;
-  for (QWidget* child : plotter->window()->findChildren<QWidget*>())
-    if (!view) view = dynamic_cast<ChartHostingView*>(child);
+  // Found by its name in the interface file: with no meta-object of its own, the hosting view's
+  // type alone would match any widget.
+  auto* view = plotter->window()->findChild<ChartHostingView*>(QStringLiteral("graphView"));
   if (!view) return 1;
   processUntilRendered(*view, 1, 60000);
   const double firstPaintMs = msSince(start);

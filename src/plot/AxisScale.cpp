@@ -13,7 +13,7 @@ double spacingAt(double v) {
   return std::max(m - std::nextafter(m, 0.0), std::numeric_limits<double>::denorm_min());
 }
 
-// hi - lo, or its half when the whole would overflow.
+// Half of hi - lo, which stays finite where the whole would overflow.
 double halfSpan(double lo, double hi) { return hi / 2 - lo / 2; }
 
 double clampFinite(double v) { return std::clamp(v, -kLargest, kLargest); }

@@ -66,20 +66,18 @@ QStringList RecordSpanReader::record(qsizetype index) const {
 }
 
 QStringList RecordSpanReader::record(qsizetype index, qsizetype fields) const {
+  // A separator Mac OS Roman cannot hold stands nowhere: the whole record is one field.
   if (!m_FSepBytes || m_FSepBytes->isEmpty()) return record(index).mid(0, fields);
   const qsizetype start = startOf(m_first + index);
   const qsizetype end = endOf(start);
-  // The text up to the separator that ends field `fields`; a separator Mac OS Roman cannot hold
-  // stands nowhere, and the whole record is one field.
   const QByteArrayView text = QByteArrayView(m_bytes).sliced(start, end - start);
   qsizetype cut = -m_FSepBytes->size();
   for (qsizetype k = 0; k < fields && cut < text.size(); ++k) {
     const qsizetype at = text.indexOf(*m_FSepBytes, cut + m_FSepBytes->size());
     cut = at < 0 ? text.size() : at;
   }
-  const qsizetype length = std::max<qsizetype>(cut, 0);
-  // A record is never empty: one that begins with the separator begins with an empty field.
-  if (length == 0) return fields > 0 ? QStringList{QString()} : QStringList();
+  // Taken with the separator that ends it, a leading empty field still splits as one.
+  const qsizetype length = std::min(cut + m_FSepBytes->size(), text.size());
   const QByteArray bytes = QByteArray::fromRawData(m_bytes.constData() + start, length);
   return KTStrLib::allocRecord(MacRoman::decode(bytes), m_FSep, m_doTrim).mid(0, fields);
 }

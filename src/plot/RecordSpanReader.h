@@ -14,6 +14,7 @@
 // trimmed of spaces when asked), so a reader that keeps a few records of a long file pays for those
 // alone. Only every kCheckpointStride-th record's place is kept, so that a file of very short
 // lines costs little more than its own size; reading the records in order stays one pass.
+// Reading moves a cursor, const as it is: a reader is not to be shared between threads.
 class RecordSpanReader {
  public:
   RecordSpanReader() = default;

@@ -31,11 +31,13 @@ RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
 
   // A tag without its closing bracket runs to the end of the text; decoded and split, one that
   // long would cost several times the file. No separators the preferences hold come near it.
-  if (text.lengthBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing) >
-      kMaxTagLength)
-    return data;
-  const QString tag =
-      text.textBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing, QString());
+  const qsizetype tagLength =
+      text.lengthBetween(RecordingFormat::kTagOpening, RecordingFormat::kTagClosing);
+  if (tagLength > kMaxTagLength) return data;
+  // Without a tag the whole text is searched once, not a second time for its text.
+  const QString tag = tagLength > 0 ? text.textBetween(RecordingFormat::kTagOpening,
+                                                       RecordingFormat::kTagClosing, QString())
+                                    : QString();
   if (!tag.isEmpty()) {
     RecordingFormat::separatorsFromTag(tag, data.recordSeparator, data.fieldSeparator);
     text.removeSeparatorTag();

@@ -36,9 +36,10 @@ RecordingText RecordingText::fromFile(const QString& path) {
 }
 
 QString RecordingText::lineEnding() const {
-  if (m_bytes.contains("\r\n")) return QStringLiteral("\r\n");
-  if (m_bytes.contains('\r')) return QStringLiteral("\r");
-  return QStringLiteral("\n");
+  // CR LF stands no earlier than the first CR, so a text without CR is searched once.
+  const qsizetype firstCR = m_bytes.indexOf('\r');
+  if (firstCR < 0) return QStringLiteral("\n");
+  return m_bytes.indexOf("\r\n", firstCR) >= 0 ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
 QString RecordingText::text() const { return MacRoman::decode(m_bytes); }

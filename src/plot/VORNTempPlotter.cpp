@@ -2,8 +2,6 @@
 
 #include "chart/ChartGraph.h"
 #include "chart/ChartScatterPlot.h"
-#include "ext/Dates.h"
-#include "ext/Records.h"
 #include "platform/window/DelegatingWindow.h"
 #include "plot/RecordingPlotReader.h"
 #include "plot/RecordingYAxisTitle.h"
@@ -49,11 +47,7 @@ bool VORNTempPlotter::readRecording(const QUrl& url, XYPlotData& plot) {
   plot.setGoodPlot(data.plottable);
   if (!data.plottable) return false;
 
-  ZRK_XYPlotHeaders headers = recordingHeaders(data);
-  const QString firstX = KTStrLib::recordField(data.dataRecords.record(0, 1), 0);
-  if (std::optional<QDateTime> date = KTStrLib::dateFromStringFormat(firstX, headers.dateFormat()))
-    headers.setRefDate(*date);
-  plot.setHeaders(std::move(headers));
+  plot.setHeaders(recordingHeaders(data));
   plot.setXylegend(recordingLegend());
   return plot.loadPlotData(data.dataRecords, true);
 }

@@ -111,8 +111,7 @@ void XYPlotData::loadRecord(const QStringList& record) {
     const double x = xValueFromData(xCell);
     const double y = PlotNumbers::leadingNumber(yCell);
     if (!std::isfinite(x) || !std::isfinite(y)) continue;
-    fold(x, minimumValueForXData, maximumValueForXData);
-    fold(y, minimumValueForYData, maximumValueForYData);
+    foldIntoDataLimits(x, y);
     dataPoints[i].append({x, y});
   }
 }

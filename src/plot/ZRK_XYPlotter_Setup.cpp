@@ -18,17 +18,15 @@ ChartTextStyle centred(const QString& font, double size) {
   return style;
 }
 
-// Without `style` the number style stays the formatter's default.
-std::shared_ptr<const ChartLabelFormatter> numberFormatter(double fewest, double most,
-                                                           std::optional<quint64> style) {
-  auto formatter = style ? std::make_shared<ChartNumberFormatter>(int(*style))
-                         : std::make_shared<ChartNumberFormatter>();
+std::shared_ptr<const ChartLabelFormatter> numberFormatter(double fewest, double most, int style) {
+  auto formatter = std::make_shared<ChartNumberFormatter>(style);
   formatter->setMaximumFractionDigits(int(most));
   formatter->setMinimumFractionDigits(int(fewest));
   return formatter;
 }
 
-// Halves first, so that limits near the largest double keep a finite middle.
+// Halves first, so that limits near the largest double keep a finite middle, and rounds once:
+// ChartRange::midPoint rounds twice and can differ in the last bit.
 double middle(double lo, double hi) { return lo / 2 + hi / 2; }
 
 // Both axes share the grid, line and text styles; the rest is the axis's own.
@@ -95,14 +93,16 @@ void ZRK_XYPlotter::applyAxisFields(bool styled) {
 
   x.setTitleLocation(middle(minimumValueForXAxis, maximumValueForXAxis));
   if (m_headers.xValueType() == 1) {
-    x.setLabelFormatter(numberFormatter(minimumDecimalsForX, maximumDecimalsForX,
-                                        styled ? std::optional(xLabelNumberStyle) : std::nullopt));
+    x.setLabelFormatter(
+        numberFormatter(minimumDecimalsForX, maximumDecimalsForX,
+                        styled ? int(xLabelNumberStyle) : ChartNumberFormatter::NoStyle));
   } else {
     x.setLabelFormatter(xAxisTimeFormatter());
   }
   y.setTitleLocation(middle(minimumValueForYAxis, maximumValueForYAxis));
-  y.setLabelFormatter(numberFormatter(minimumDecimalsForY, maximumDecimalsForY,
-                                      styled ? std::optional(yLabelNumberStyle) : std::nullopt));
+  y.setLabelFormatter(
+      numberFormatter(minimumDecimalsForY, maximumDecimalsForY,
+                      styled ? int(yLabelNumberStyle) : ChartNumberFormatter::NoStyle));
 }
 
 void ZRK_XYPlotter::setupScatterPlots() {

@@ -74,18 +74,22 @@ TEST(RecordSpanReader, RecordsAskedForInAnyOrder) {
 }
 
 TEST(RecordSpanReader, TheLeadingFieldsAloneAreTheFirstOfAllFields) {
-  const QByteArray bytes = oddRecording();
-  const QString text = MacRoman::decode(bytes);
+  const QByteArray odd = oddRecording();
+  // Separators of two characters that overlap themselves, leading, trailing and in runs.
+  const QByteArray runs = "aaa b\naaaaa\n aa\naab aa \nbaaaaaaa\naaaaaaaab\n";
   const struct {
+    QByteArray bytes;
     QString fsep;
     bool trim;
-  } cases[] = {{"\t", true},     {"\t", false},    {"0", true},
-               {"\u00A5", true}, {"\u0081", true}, {"", true}};
+  } cases[] = {{odd, "\t", true},     {odd, "\t", false},    {odd, "0", true},
+               {odd, "\u00A5", true}, {odd, "\u0081", true}, {odd, "", true},
+               {odd, "\t ", true},    {runs, "aa", true},    {runs, "aa", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(KTStrLib::HexStringFromString(c.fsep).toStdString());
-    const QList<QStringList> all = KTStrLib::allocDatabase(text, c.fsep, "\n", c.trim);
-    const RecordSpanReader reader(bytes, c.fsep, "\n", c.trim);
-    for (qsizetype i = 0; i < all.size(); i += 7) {
+    const QList<QStringList> all =
+        KTStrLib::allocDatabase(MacRoman::decode(c.bytes), c.fsep, "\n", c.trim);
+    const RecordSpanReader reader(c.bytes, c.fsep, "\n", c.trim);
+    for (qsizetype i = 0; i < all.size(); ++i) {
       for (const qsizetype fields : {0, 1, 2, 3, 9})
         ASSERT_EQ(reader.record(i, fields), all.at(i).mid(0, fields)) << i << " " << fields;
     }
