@@ -116,9 +116,6 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   qint64 etSeconds() const { return m_etSeconds; }
   void setEtSeconds(qint64 value);
   QLabel* duration_field = nullptr;
-  QLineEdit* ethour_field = nullptr;
-  QLineEdit* etminute_field = nullptr;
-  QLineEdit* etsecond_field = nullptr;
   QLineEdit* prefs_name_field = nullptr;
   QRadioButton* prefs_disp_degc = nullptr;
   QRadioButton* prefs_disp_degf = nullptr;
