@@ -13,7 +13,9 @@ QString fixed1(double value) { return QString::asprintf("%1.1f", value); }
 }  // namespace
 
 ReadingDisplay::Palette ReadingDisplay::palette(bool running) {
-  return {running ? green() : red(), running ? darkGray() : yellow(), red()};
+  // The desktop's dark grey is one third white; Qt's own darkGray is too light behind green.
+  if (running) return {QColor(Qt::green), QColor(0x55, 0x55, 0x55), QColor(Qt::red)};
+  return {QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red)};
 }
 
 ReadingDisplay::Texts ReadingDisplay::texts(const VORNData& reading, const VORNPrefs* prefs) {

@@ -48,11 +48,4 @@ class ReadingDisplay {
   // colour); otherwise every value field takes the normal colour.
   static Colours colours(const Palette& palette, const VORNData& reading, const VORNPrefs* prefs,
                          bool running);
-
-  // The display's named colours. The desktop's dark grey is one third white; Qt's own darkGray is
-  // too light behind green.
-  static QColor red() { return QColor(Qt::red); }
-  static QColor green() { return QColor(Qt::green); }
-  static QColor yellow() { return QColor(Qt::yellow); }
-  static QColor darkGray() { return QColor(0x55, 0x55, 0x55); }
 };

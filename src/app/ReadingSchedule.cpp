@@ -49,12 +49,11 @@ ReadingSchedule::Parts ReadingSchedule::split(double readInterval) {
 }
 
 QString ReadingSchedule::displayText(qint64 h, qint64 m, qint64 s) {
-  const qint64 n = roundToInt64(sheetInterval(h, m, s));
+  const Parts parts = split(sheetInterval(h, m, s));
   QString text;
-  if (n >= 3600) text += formatted("pref_hours", n / 3600);
-  const qint64 r = n % 3600;
-  if (r >= 60) text += formatted("pref_minutes", r / 60);
-  if (r % 60 > 0) text += formatted("pref_seconds", r % 60);
+  if (parts.hours > 0) text += formatted("pref_hours", parts.hours);
+  if (parts.minutes > 0) text += formatted("pref_minutes", parts.minutes);
+  if (parts.seconds > 0) text += formatted("pref_seconds", parts.seconds);
   return text;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +13,7 @@
 
 #include "platform/window/WindowDelegate.h"
 
+#include "app/ReadingDisplay.h"
 #include "app/ReadingSchedule.h"
 #include "app/VORNData.h"
 
@@ -116,9 +116,6 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   qint64 etSeconds() const { return m_etSeconds; }
   void setEtSeconds(qint64 value);
   QLabel* duration_field = nullptr;
-  QLineEdit* ethour_field = nullptr;
-  QLineEdit* etminute_field = nullptr;
-  QLineEdit* etsecond_field = nullptr;
   QLineEdit* prefs_name_field = nullptr;
   QRadioButton* prefs_disp_degc = nullptr;
   QRadioButton* prefs_disp_degf = nullptr;
@@ -151,9 +148,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void disableGUI();
   // Shows the reading in both windows, coloured by whether reading runs.
   void displayValues(const VORNData& reading);
-  // Colours the value fields: normal, background, out-of-range colour.
-  void ColorDisplayFields(const QColor& normal, const QColor& background, const QColor& outOfRange,
-                          const VORNData& reading);
+  // Colours the value fields in the palette.
+  void ColorDisplayFields(const ReadingDisplay::Palette& palette, const VORNData& reading);
   // Finds the bundle PNG whose base name is `name` (exactly) in the sub-folder (none: the top);
   // on a match stores its path in `fullpath` and answers true.
   bool badgeFilePath(const QString& name, const std::optional<QString>& folderName,

@@ -179,14 +179,13 @@ void VORNAppDelegate::displayValues(const VORNData& reading) {
   setText(dpt_field_s, texts.dpt_s);
   setText(rhm_field, texts.rhm);
 
-  const ReadingDisplay::Palette palette = ReadingDisplay::palette(VORNTimerStarted());
-  ColorDisplayFields(palette.normal, palette.background, palette.outOfRange, reading);
+  ColorDisplayFields(ReadingDisplay::palette(VORNTimerStarted()), reading);
 }
 
-void VORNAppDelegate::ColorDisplayFields(const QColor& normal, const QColor& background,
-                                         const QColor& outOfRange, const VORNData& reading) {
+void VORNAppDelegate::ColorDisplayFields(const ReadingDisplay::Palette& palette,
+                                         const VORNData& reading) {
   const ReadingDisplay::Colours colours =
-      ReadingDisplay::colours({normal, background, outOfRange}, reading, prefs, VORNTimerStarted());
+      ReadingDisplay::colours(palette, reading, prefs, VORNTimerStarted());
   setTextColor(tempc_field, colours.tempc);
   setTextColor(tempf_field, colours.tempf);
   setTextColor(rh_field, colours.rh);

@@ -66,9 +66,6 @@ void VORNAppDelegate::loadPrefsSheet() {
   m_prefsSheet->setWindowModality(Qt::WindowModal);
   PreferencesPanel = m_prefsSheet;
   Ui::PrefsSheet& ui = m_prefsSheet->ui();
-  ethour_field = ui.ethour_field;
-  etminute_field = ui.etminute_field;
-  etsecond_field = ui.etsecond_field;
   prefs_name_field = ui.prefs_name_field;
   prefs_disp_degc = ui.prefs_disp_degc;
   prefs_disp_degf = ui.prefs_disp_degf;
@@ -278,15 +275,13 @@ QString VORNAppDelegate::calculateDateString(const QDateTime& date, const QStrin
 }
 
 void VORNAppDelegate::setNilValueForKey(const QString& key) {
+  // The sheet's field shows the new value through the part's change.
   if (key == ObservedKeys::kEtHours) {
     setEtHours(0);
-    if (ethour_field) ethour_field->setText(QStringLiteral("0"));
   } else if (key == ObservedKeys::kEtMinutes) {
     setEtMinutes(0);
-    if (etminute_field) etminute_field->setText(QStringLiteral("0"));
   } else if (key == ObservedKeys::kEtSeconds) {
     setEtSeconds(5);
-    if (etsecond_field) etsecond_field->setText(QStringLiteral("5"));
   } else {
     qCWarning(lcPrefsSheet) << "no empty value for" << key;
   }

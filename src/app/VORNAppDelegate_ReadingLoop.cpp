@@ -41,7 +41,7 @@ void VORNAppDelegate::StopVORNTimer(QObject*) {
   if (m_lastCompleteReading) {
     displayValues(*m_lastCompleteReading);
   } else if (localVorn) {
-    ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
+    ColorDisplayFields(ReadingDisplay::palette(false), localVorn->readData());
   }
 }
 

@@ -100,7 +100,7 @@ void VORNAppDelegate::applicationDidFinishLaunching() {
   }
 
   resetGUI();
-  ColorDisplayFields(QColor(Qt::red), QColor(Qt::yellow), QColor(Qt::red), localVorn->readData());
+  ColorDisplayFields(ReadingDisplay::palette(false), localVorn->readData());
 
   // The interval text before the preferences sheet first fills it: the live interval.
   showLiveInterval();

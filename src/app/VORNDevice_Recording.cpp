@@ -6,38 +6,36 @@
 #include "ext/Dates.h"
 #include "recording/RecordingFormat.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 using RecordingFormat::Column;
 
-// Where each column of the format takes its switch and its value.
+// The format's columns in its order, with where each takes its switch and its value.
 struct ColumnSource {
+  Column column;
   bool (VORNPrefs::*enabled)() const;
   double (VORNData::*value)() const;
 };
 
-constexpr ColumnSource sourceOf(Column column) {
-  switch (column) {
-    case Column::TempC:
-      return {&VORNPrefs::writeTempC, &VORNData::currTempC};
-    case Column::TempF:
-      return {&VORNPrefs::writeTempF, &VORNData::currTempF};
-    case Column::DewPtC:
-      return {&VORNPrefs::writeDPC, &VORNData::currDPC};
-    case Column::DewPtF:
-      return {&VORNPrefs::writeDPF, &VORNData::currDPF};
-    case Column::RelHum:
-      return {&VORNPrefs::writeRH, &VORNData::currRH};
-  }
-  return {&VORNPrefs::writeRH, &VORNData::currRH};
-}
+constexpr std::array<ColumnSource, 5> kSources = {{
+    {Column::TempC, &VORNPrefs::writeTempC, &VORNData::currTempC},
+    {Column::TempF, &VORNPrefs::writeTempF, &VORNData::currTempF},
+    {Column::DewPtC, &VORNPrefs::writeDPC, &VORNData::currDPC},
+    {Column::DewPtF, &VORNPrefs::writeDPF, &VORNData::currDPF},
+    {Column::RelHum, &VORNPrefs::writeRH, &VORNData::currRH},
+}};
+// The file takes its column order from the format.
+static_assert(std::ranges::equal(kSources, RecordingFormat::kColumns, {}, &ColumnSource::column));
 
 }  // namespace
 
 QString VORNDevice::vornHeaderString(const VORNPrefs& prefs) const {
   QStringList columns;
-  for (const Column column : RecordingFormat::kColumns) {
-    if ((prefs.*sourceOf(column).enabled)()) columns << RecordingFormat::columnName(column);
+  for (const ColumnSource& source : kSources) {
+    if ((prefs.*source.enabled)()) columns << RecordingFormat::columnName(source.column);
   }
   return RecordingFormat::headerLine(prefs.VORNName(), prefs.fileRecordSEP(), prefs.fileFieldSEP(),
                                      columns);
@@ -47,8 +45,7 @@ QString VORNDevice::vornDataString(const VORNPrefs& prefs) const {
   const RecordingNumberFormat number(prefs.fileNumberFMT());
   const VORNData& reading = readData();
   QStringList values;
-  for (const Column column : RecordingFormat::kColumns) {
-    const ColumnSource source = sourceOf(column);
+  for (const ColumnSource& source : kSources) {
     if ((prefs.*source.enabled)()) values << number.apply((reading.*source.value)());
   }
   return RecordingFormat::dataLine(

@@ -6,6 +6,7 @@
 #include "ext/Text.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
+#include "recording/RecordingFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,8 @@ struct VORNPrefs::Setting {
   // What reading an archive without the key gives.
   QVariant missing;
 };
+
+QString VORNPrefs::factoryDatePattern() { return RecordingFormat::kFactoryDatePattern; }
 
 const std::vector<VORNPrefs::Setting>& VORNPrefs::settings() {
   using K = Setting::Kind;

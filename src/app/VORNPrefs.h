@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "recording/RecordingFormat.h"
-
 class KeyedArchiver;
 class KeyedUnarchiver;
 class VORNData;
@@ -103,7 +101,7 @@ class VORNPrefs : public QObject {
   // The shortest reading interval that the sheet and the scripting command set, in seconds.
   static constexpr double kShortestReadInterval = 5.0;
   // The factory date pattern of the display and the recording file.
-  static QString factoryDatePattern() { return RecordingFormat::kFactoryDatePattern; }
+  static QString factoryDatePattern();
 
   // The placeholder address of ALRM_Email.
   static QString placeholderEmail() { return QStringLiteral("someone@example.com"); }

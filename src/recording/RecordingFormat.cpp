@@ -35,10 +35,10 @@ QString separatorTag(const QString& recordSeparator, const QString& fieldSeparat
 
 QString headerLine(const QString& deviceName, const QString& recordSeparator,
                    const QString& fieldSeparator, const QStringList& columns) {
-  QString line =
-      deviceName + separatorTag(recordSeparator, fieldSeparator) + kNameTitleSeparator + kXTitle;
-  for (const QString& column : columns) line += fieldSeparator + column;
-  return line + recordSeparator;
+  // Laid out as a data line, with the name, the tag and the x title in the date's place.
+  return dataLine(
+      deviceName + separatorTag(recordSeparator, fieldSeparator) + kNameTitleSeparator + kXTitle,
+      columns, recordSeparator, fieldSeparator);
 }
 
 QString dataLine(const QString& dateText, const QStringList& valueTexts,

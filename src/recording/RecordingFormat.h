@@ -16,8 +16,6 @@ namespace RecordingFormat {
 inline constexpr QLatin1StringView kTagOpening{"<sepcodes"};
 inline constexpr QLatin1StringView kTagClosing{">"};
 inline constexpr QLatin1StringView kTagCodeSeparator{","};
-// What the reader removes as the tag: the opening, spaces, commas, letters and digits, the closing.
-inline constexpr QLatin1StringView kTagPattern{"<sepcodes[ ,A-Za-z0-9]*>"};
 // Between the device name (with the tag) and the x title in the header's first field.
 inline constexpr QLatin1Char kNameTitleSeparator{':'};
 inline constexpr QLatin1StringView kXTitle{"Date_Time"};
