@@ -137,7 +137,8 @@ TEST(RunLoopTimer, RepeatingTimerKeepsScheduleAndNeverReentersDuringNestedSlices
   EXPECT_GE(starts[1], ends[0] - kSlack);
   const double nextPoint = (std::floor(starts[1] / 0.2) + 1) * 0.2;
   EXPECT_GE(starts[2], nextPoint - kSlack);
-  EXPECT_GE(starts[3], starts[2] + 0.2 - 2 * kSlack);
+  // A firing delayed by a busy machine keeps the schedule too: the next is on the point after it.
+  EXPECT_GE(starts[3], (std::floor((starts[2] + kSlack) / 0.2) + 1) * 0.2 - kSlack);
   // No firing outside the schedule: never more than one per interval after the late one.
   EXPECT_LE(starts.size() - 2, size_t((starts[3] - starts[1]) / 0.2 + 1));
 }
