@@ -114,12 +114,6 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
 }
 
-void setSymbolPainting(QPainter& painter, const ChartPlotSymbol& symbol) {
-  painter.setPen(symbol.lineStyle ? symbol.lineStyle->pen() : QPen(Qt::NoPen));
-  painter.setBrush(!symbol.isStrokeOnly() && symbol.fill ? QBrush(symbol.fill->toQColor())
-                                                         : QBrush(Qt::NoBrush));
-}
-
 }  // namespace
 
 // The data lines, drawn by QCustomPlot in its plottable layer (above the grid, below the axes)
@@ -389,7 +383,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     if (paged || !ChartSymbolStamps::suits(symbol, scale)) {
       painter.setTransform(toDevice);
       const QPainterPath path = symbol.path();
-      setSymbolPainting(painter, symbol);
+      symbol.setUpPainter(painter);
       const double margin = std::max(symbol.size.width(), symbol.size.height());
       const QRectF visible = area.adjusted(-margin, -margin, margin, margin);
       for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
@@ -491,7 +485,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
                          QPointF(swatch.right(), swatch.center().y()));
       }
       if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
-        setSymbolPainting(painter, *plot->plotSymbol());
+        plot->plotSymbol()->setUpPainter(painter);
         painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
       }
       const QRectF textRect(swatch.right() + legend->titleOffset(), entry.top(),

@@ -37,9 +37,7 @@ ChartSymbolStamps::Stamp draw(const ChartPlotSymbol& symbol, QPointF scale, QPoi
   painter.translate(half + double(phases.x()) / ChartSymbolStamps::kPhases,
                     half + double(phases.y()) / ChartSymbolStamps::kPhases);
   painter.scale(scale.x(), scale.y());
-  painter.setPen(symbol.lineStyle ? symbol.lineStyle->pen() : QPen(Qt::NoPen));
-  painter.setBrush(!symbol.isStrokeOnly() && symbol.fill ? QBrush(symbol.fill->toQColor())
-                                                         : QBrush(Qt::NoBrush));
+  symbol.setUpPainter(painter);
   painter.drawPath(symbol.path());
   return stamp;
 }
