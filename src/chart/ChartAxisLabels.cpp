@@ -33,9 +33,7 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
   QList<ChartAxisLabel> all;
   if (axis.labelingPolicy() == ChartLabelingPolicy::None) return all;
   const QFontMetricsF metrics(axis.labelTextStyle().font());
-  const double tickOut =
-      std::lround(axis.majorTickLength()) - std::lround(axis.majorTickLength()) / 2;
-  const double gap = std::max(0.0, tickOut) + std::max(0.0, axis.labelOffset());
+  const double gap = axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
   const QRectF& area = layout.plotArea;
   const bool horizontal = axis.coordinate() == ChartCoordinate::X;
   for (double value : ticks.major) {

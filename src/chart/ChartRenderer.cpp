@@ -93,10 +93,8 @@ void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartTicks& ticks,
   axis.setTicks(true);
   axis.setTickPen(penOf(layer.majorTickLineStyle()));
   axis.setSubTickPen(penOf(layer.minorTickLineStyle()));
-  const int major = std::max(0, int(std::lround(layer.majorTickLength())));
-  const int minor = std::max(0, int(std::lround(layer.minorTickLength())));
-  axis.setTickLength(major / 2, major - major / 2);
-  axis.setSubTickLength(minor / 2, minor - minor / 2);
+  axis.setTickLength(layer.majorTickInside(), layer.majorTickOutside());
+  axis.setSubTickLength(layer.minorTickInside(), layer.minorTickOutside());
   axis.setSubTicks(!ticker->minor.isEmpty());
   axis.setTickLabels(false);  // drawn here, from the layer's label layout
   axis.grid()->setVisible(layer.majorGridLineStyle().has_value());
