@@ -1,3 +1,4 @@
+#include "ChartFixtureGraphs.h"
 #include "chart/ChartPlotSymbol.h"
 #include "chart/ChartSymbolStamps.h"
 
@@ -107,15 +108,8 @@ TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
         const ChartSymbolStamps::Stamp& stamp = stamps.stamp(symbol, scale, centre);
         painter.drawImage(ChartSymbolStamps::where(stamp, centre), stamp.image);
       }
-      int worst = 0;
-      for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-          const QRgb a = drawn.pixel(x, y), b = stamped.pixel(x, y);
-          worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                            std::abs(qBlue(a) - qBlue(b))});
-        }
-      }
-      EXPECT_LE(worst, 64) << "shape " << shape << " at scale " << scale.x();
+      EXPECT_LE(chart_fixture::largestChannelDifference(drawn, stamped), 64)
+          << "shape " << shape << " at scale " << scale.x();
       EXPECT_EQ(inkBox(drawn).isEmpty(), inkBox(stamped).isEmpty());
     }
     stamps.endFrame();
