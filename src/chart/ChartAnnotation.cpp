@@ -1,8 +1,8 @@
 #include "chart/ChartAnnotation.h"
 
 #include "chart/ChartPlotSpace.h"
+#include "chart/ChartRectInside.h"
 
-#include <algorithm>
 #include <cmath>
 
 void ChartAnnotation::setAnchorPlotPoint(QPointF v) { assign(m_anchorPlotPoint, v); }
@@ -50,13 +50,8 @@ QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScale
       mirrored.moveTop(2 * anchorY - frame.bottom());
       if (mirrored.top() >= low && mirrored.bottom() <= high) frame = mirrored;
     }
-    // The far edge first, so that content larger than the area keeps its near edge inside.
-    auto inward = [](double start, double length, double viewStart, double viewLength) {
-      start = std::min(start, viewStart + viewLength - length);
-      return std::max(start, viewStart);
-    };
-    frame.moveLeft(inward(frame.left(), frame.width(), x.viewStart(), x.viewLength()));
-    frame.moveTop(inward(frame.top(), frame.height(), y.viewStart(), y.viewLength()));
+    frame =
+        movedInside(frame, QRectF(x.viewStart(), y.viewStart(), x.viewLength(), y.viewLength()));
   }
   return frame;
 }

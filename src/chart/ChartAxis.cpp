@@ -2,6 +2,15 @@
 
 #include "chart/ChartNumberFormatter.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int wholePoints(double length) { return std::max(0, int(std::lround(length))); }
+
+}  // namespace
+
 void ChartAxis::setTitle(const QString& v) { assign(m_title, v); }
 void ChartAxis::setTitleOffset(double v) { assign(m_titleOffset, v); }
 void ChartAxis::setTitleLocation(std::optional<double> v) { assign(m_titleLocation, v); }
@@ -25,6 +34,14 @@ void ChartAxis::setMinorTickLineStyle(const std::optional<ChartLineStyle>& v) {
 }
 void ChartAxis::setMajorTickLength(double v) { assign(m_majorTickLength, v); }
 void ChartAxis::setMinorTickLength(double v) { assign(m_minorTickLength, v); }
+int ChartAxis::majorTickInside() const { return wholePoints(m_majorTickLength) / 2; }
+int ChartAxis::majorTickOutside() const {
+  return wholePoints(m_majorTickLength) - majorTickInside();
+}
+int ChartAxis::minorTickInside() const { return wholePoints(m_minorTickLength) / 2; }
+int ChartAxis::minorTickOutside() const {
+  return wholePoints(m_minorTickLength) - minorTickInside();
+}
 void ChartAxis::setMajorGridLineStyle(const std::optional<ChartLineStyle>& v) {
   assign(m_majorGridLineStyle, v);
 }

@@ -69,6 +69,12 @@ class ChartAxis : public ChartElement {
   void setMajorTickLength(double v);
   double minorTickLength() const { return m_minorTickLength; }
   void setMinorTickLength(double v);
+  // The lengths in whole points as drawn, split across the axis line: half inside the plot area,
+  // the rest (with the odd point) outside it.
+  int majorTickInside() const;
+  int majorTickOutside() const;
+  int minorTickInside() const;
+  int minorTickOutside() const;
   // Grid lines across the plot area at the major ticks; none draws none.
   const std::optional<ChartLineStyle>& majorGridLineStyle() const { return m_majorGridLineStyle; }
   void setMajorGridLineStyle(const std::optional<ChartLineStyle>& v);

@@ -1,6 +1,7 @@
 #include "chart/ChartAxisLabels.h"
 
 #include "chart/ChartAxis.h"
+#include "chart/ChartRectInside.h"
 
 #include <QFontMetricsF>
 
@@ -8,16 +9,6 @@
 #include <cmath>
 
 namespace {
-
-// Moves `rect` by whole steps inward so that it lies inside `bounds` where it fits; a rect larger
-// than the bounds keeps its low edge on theirs.
-QRectF inside(QRectF rect, const QRectF& bounds) {
-  if (rect.right() > bounds.right()) rect.moveRight(bounds.right());
-  if (rect.left() < bounds.left()) rect.moveLeft(bounds.left());
-  if (rect.bottom() > bounds.bottom()) rect.moveBottom(bounds.bottom());
-  if (rect.top() < bounds.top()) rect.moveTop(bounds.top());
-  return rect;
-}
 
 // Along the axis, the labels in order of their ticks keep the gap between neighbours.
 bool apart(const QList<ChartAxisLabel>& labels, bool horizontal) {
@@ -42,9 +33,7 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
   QList<ChartAxisLabel> all;
   if (axis.labelingPolicy() == ChartLabelingPolicy::None) return all;
   const QFontMetricsF metrics(axis.labelTextStyle().font());
-  const double tickOut =
-      std::lround(axis.majorTickLength()) - std::lround(axis.majorTickLength()) / 2;
-  const double gap = std::max(0.0, tickOut) + std::max(0.0, axis.labelOffset());
+  const double gap = axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
   const QRectF& area = layout.plotArea;
   const bool horizontal = axis.coordinate() == ChartCoordinate::X;
   for (double value : ticks.major) {
@@ -63,7 +52,7 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
       label.rect = QRectF(area.x() - gap - size.width(), centre - size.height() / 2, size.width(),
                           size.height());
     }
-    if (!layout.bounds.isEmpty()) label.rect = inside(label.rect, layout.bounds);
+    if (!layout.bounds.isEmpty()) label.rect = movedInside(label.rect, layout.bounds);
     all << label;
   }
   // The fewest labels dropped: the smallest stride from the first tick that keeps them apart.

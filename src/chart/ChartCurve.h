@@ -20,6 +20,8 @@ struct Sampling {
   double flatness = 0;
   double visibleMinX = -std::numeric_limits<double>::infinity();
   double visibleMaxX = std::numeric_limits<double>::infinity();
+
+  bool operator==(const Sampling&) const = default;
 };
 
 // A polyline through every one of `points`, in their order, bending smoothly between them; no

@@ -77,8 +77,8 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
 }
 
 void ChartHostingView::resizeEvent(QResizeEvent*) {
+  // New bounds reach chartChanged through the graph's display callback, which drops the kept chart.
   if (m_graph) m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
-  m_rendered = QImage();
 }
 
 void ChartHostingView::mousePressEvent(QMouseEvent* event) {

@@ -112,16 +112,16 @@ QPainterPath ChartPlotSymbol::path() const {
   return p;
 }
 
+void ChartPlotSymbol::setUpPainter(QPainter& painter) const {
+  painter.setPen(lineStyle ? lineStyle->pen() : QPen(Qt::NoPen));
+  painter.setBrush(!isStrokeOnly() && fill ? QBrush(fill->toQColor()) : QBrush(Qt::NoBrush));
+}
+
 void ChartPlotSymbol::draw(QPainter& painter, QPointF center) const {
   if (shape == ChartSymbolShape::None) return;
-  const QPainterPath p = path().translated(center);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!isStrokeOnly() && fill) painter.fillPath(p, fill->toQColor());
-  if (lineStyle) {
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(lineStyle->pen());
-    painter.drawPath(p);
-  }
+  setUpPainter(painter);
+  painter.drawPath(path().translated(center));
   painter.restore();
 }

@@ -39,6 +39,9 @@ struct ChartPlotSymbol {
   bool isStrokeOnly() const;
   // The outline of the shape in a box of `size` centred on (0, 0), y downward as painted.
   QPainterPath path() const;
+  // The pen (the outline, if any) and the brush (the fill, unless the shape is strokes only) the
+  // symbol's path is drawn with.
+  void setUpPainter(QPainter& painter) const;
   // Paints the symbol centred on `center` (painter coordinates); a None shape paints nothing.
   void draw(QPainter& painter, QPointF center) const;
 

@@ -93,10 +93,8 @@ void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartTicks& ticks,
   axis.setTicks(true);
   axis.setTickPen(penOf(layer.majorTickLineStyle()));
   axis.setSubTickPen(penOf(layer.minorTickLineStyle()));
-  const int major = std::max(0, int(std::lround(layer.majorTickLength())));
-  const int minor = std::max(0, int(std::lround(layer.minorTickLength())));
-  axis.setTickLength(major / 2, major - major / 2);
-  axis.setSubTickLength(minor / 2, minor - minor / 2);
+  axis.setTickLength(layer.majorTickInside(), layer.majorTickOutside());
+  axis.setSubTickLength(layer.minorTickInside(), layer.minorTickOutside());
   axis.setSubTicks(!ticker->minor.isEmpty());
   axis.setTickLabels(false);  // drawn here, from the layer's label layout
   axis.grid()->setVisible(layer.majorGridLineStyle().has_value());
@@ -112,12 +110,6 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.setFont(style.font());
   painter.setPen(style.color.toQColor());
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
-}
-
-void setSymbolPainting(QPainter& painter, const ChartPlotSymbol& symbol) {
-  painter.setPen(symbol.lineStyle ? symbol.lineStyle->pen() : QPen(Qt::NoPen));
-  painter.setBrush(!symbol.isStrokeOnly() && symbol.fill ? QBrush(symbol.fill->toQColor())
-                                                         : QBrush(Qt::NoBrush));
 }
 
 }  // namespace
@@ -179,9 +171,9 @@ class ChartRenderer::DataLines : public QCPLayerable {
   // A short stretch of one line, with the box its stroke may reach.
   struct Run {
     qsizetype line;
-    const QPointF* points;
+    // The run's points of the line, then a stub on the segment after them unless the piece ends.
+    std::array<QPointF, kStrokeRun + 1> points;
     int count;
-    std::optional<QPointF> stub;  // on the segment after the last point
     QRectF bounds;
     double cost;  // of all runs up to and including this one
   };
@@ -209,27 +201,24 @@ class ChartRenderer::DataLines : public QCPLayerable {
       const double stubLength = std::max(pen.widthF(), 1.0);
       for (const QPolygonF& piece : lines[l].pieces) {
         for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
-          const QPointF* run = piece.constData() + i;
+          const QPointF* from = piece.constData() + i;
           const int count = int(std::min(kStrokeRun, piece.size() - i));
-          std::optional<QPointF> stub;
+          Run run{l, {}, count, {}, 0};
+          std::copy(from, from + count, run.points.begin());
           if (i + count < piece.size()) {
-            const QLineF next(run[count - 1], run[count]);
+            const QLineF next(from[count - 1], from[count]);
             const double length = next.length();
-            stub = length > stubLength ? next.pointAt(stubLength / length) : next.p2();
+            run.points[std::size_t(run.count++)] =
+                length > stubLength ? next.pointAt(stubLength / length) : next.p2();
           }
-          QRectF bounds = boundsOf(run, count);
-          if (stub) {
-            bounds.setCoords(std::min(bounds.left(), stub->x()), std::min(bounds.top(), stub->y()),
-                             std::max(bounds.right(), stub->x()),
-                             std::max(bounds.bottom(), stub->y()));
-          }
-          bounds.adjust(-reach, -reach, reach, reach);
-          if (!bounds.intersects(clip)) continue;
-          double cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
+          run.bounds = boundsOf(run).adjusted(-reach, -reach, reach, reach);
+          if (!run.bounds.intersects(clip)) continue;
+          run.cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
           for (int k = 1; k < count; ++k) {
-            cost += std::abs(run[k].x() - run[k - 1].x()) + std::abs(run[k].y() - run[k - 1].y());
+            run.cost +=
+                std::abs(from[k].x() - from[k - 1].x()) + std::abs(from[k].y() - from[k - 1].y());
           }
-          runs << Run{l, run, count, stub, bounds, cost};
+          runs << run;
         }
       }
     }
@@ -245,23 +234,17 @@ class ChartRenderer::DataLines : public QCPLayerable {
         line = run.line;
         painter.setPen(lines[line].pen);
       }
-      if (!run.stub) {
-        painter.drawPolyline(run.points, run.count);
-        continue;
-      }
-      std::array<QPointF, kStrokeRun + 1> points;
-      std::copy(run.points, run.points + run.count, points.begin());
-      points[std::size_t(run.count)] = *run.stub;
-      painter.drawPolyline(points.data(), run.count + 1);
+      painter.drawPolyline(run.points.data(), run.count);
     }
   }
-  static QRectF boundsOf(const QPointF* run, int count) {
-    double top = run[0].y(), bottom = top, left = run[0].x(), right = left;
-    for (int k = 1; k < count; ++k) {
-      top = std::min(top, run[k].y());
-      bottom = std::max(bottom, run[k].y());
-      left = std::min(left, run[k].x());
-      right = std::max(right, run[k].x());
+  static QRectF boundsOf(const Run& run) {
+    const QPointF* p = run.points.data();
+    double top = p[0].y(), bottom = top, left = p[0].x(), right = left;
+    for (int k = 1; k < run.count; ++k) {
+      top = std::min(top, p[k].y());
+      bottom = std::max(bottom, p[k].y());
+      left = std::min(left, p[k].x());
+      right = std::max(right, p[k].x());
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
   }
@@ -389,7 +372,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     if (paged || !ChartSymbolStamps::suits(symbol, scale)) {
       painter.setTransform(toDevice);
       const QPainterPath path = symbol.path();
-      setSymbolPainting(painter, symbol);
+      symbol.setUpPainter(painter);
       const double margin = std::max(symbol.size.width(), symbol.size.height());
       const QRectF visible = area.adjusted(-margin, -margin, margin, margin);
       for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
@@ -491,7 +474,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
                          QPointF(swatch.right(), swatch.center().y()));
       }
       if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
-        setSymbolPainting(painter, *plot->plotSymbol());
+        plot->plotSymbol()->setUpPainter(painter);
         painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
       }
       const QRectF textRect(swatch.right() + legend->titleOffset(), entry.top(),

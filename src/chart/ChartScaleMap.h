@@ -18,6 +18,8 @@ class ChartScaleMap {
   double viewStart() const { return m_viewStart; }
   double viewLength() const { return m_viewLength; }
 
+  bool operator==(const ChartScaleMap&) const = default;
+
  private:
   bool degenerate() const;
 

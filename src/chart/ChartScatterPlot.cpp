@@ -6,19 +6,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-bool same(const ChartScaleMap& a, const ChartScaleMap& b) {
-  return a.data() == b.data() && a.viewStart() == b.viewStart() && a.viewLength() == b.viewLength();
-}
-
-bool same(const ChartCurve::Sampling& a, const ChartCurve::Sampling& b) {
-  return a.maxStep == b.maxStep && a.verticesPerX == b.verticesPerX && a.flatness == b.flatness &&
-         a.visibleMinX == b.visibleMinX && a.visibleMaxX == b.visibleMaxX;
-}
-
-}  // namespace
-
 void ChartScatterPlot::setTitle(const QString& v) { assign(m_title, v); }
 
 void ChartScatterPlot::setDataLineStyle(const std::optional<ChartLineStyle>& v) {
@@ -71,8 +58,7 @@ QList<QPointF> ChartScatterPlot::viewPoints(const ChartScaleMap& x, const ChartS
 QList<QPointF> ChartScatterPlot::lineViewPoints(const ChartScaleMap& x, const ChartScaleMap& y,
                                                 const ChartCurve::Sampling& sampling) const {
   if (m_interpolation != ChartScatterInterpolation::Curved) return viewPoints(x, y);
-  if (!m_curve || !same(m_curve->x, x) || !same(m_curve->y, y) ||
-      !same(m_curve->sampling, sampling)) {
+  if (!m_curve || m_curve->x != x || m_curve->y != y || m_curve->sampling != sampling) {
     m_curve = SampledCurve{x, y, sampling, ChartCurve::smoothCurve(viewPoints(x, y), sampling)};
   }
   return m_curve->points;

@@ -1,7 +1,5 @@
 #include "chart/ChartSymbolStamps.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -22,18 +20,6 @@ int phase(double v, int& whole) {
   return step;
 }
 
-QByteArray keyOf(const ChartPlotSymbol& s, QPointF scale, QPoint phases) {
-  QByteArray key;
-  QDataStream out(&key, QIODevice::WriteOnly);
-  out << phases << int(s.shape) << s.size << scale << s.lineStyle.has_value() << s.fill.has_value();
-  if (s.lineStyle) {
-    out << s.lineStyle->lineWidth << s.lineStyle->lineColor.red() << s.lineStyle->lineColor.green()
-        << s.lineStyle->lineColor.blue() << s.lineStyle->lineColor.alpha();
-  }
-  if (s.fill) out << s.fill->red() << s.fill->green() << s.fill->blue() << s.fill->alpha();
-  return key;
-}
-
 double reachInPixels(const ChartPlotSymbol& symbol, QPointF scale) {
   const double lineWidth = symbol.lineStyle ? std::max(0.0, symbol.lineStyle->lineWidth) : 0.0;
   const double reach = std::max(symbol.size.width(), symbol.size.height()) / 2 + lineWidth / 2 + 1;
@@ -51,9 +37,7 @@ ChartSymbolStamps::Stamp draw(const ChartPlotSymbol& symbol, QPointF scale, QPoi
   painter.translate(half + double(phases.x()) / ChartSymbolStamps::kPhases,
                     half + double(phases.y()) / ChartSymbolStamps::kPhases);
   painter.scale(scale.x(), scale.y());
-  painter.setPen(symbol.lineStyle ? symbol.lineStyle->pen() : QPen(Qt::NoPen));
-  painter.setBrush(!symbol.isStrokeOnly() && symbol.fill ? QBrush(symbol.fill->toQColor())
-                                                         : QBrush(Qt::NoBrush));
+  symbol.setUpPainter(painter);
   painter.drawPath(symbol.path());
   return stamp;
 }
@@ -69,29 +53,22 @@ const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& 
                                                          QPointF scale, QPointF centre) {
   int x = 0, y = 0;
   const QPoint phases(phase(centre.x(), x), phase(centre.y(), y));
-  if (!m_lastLook || m_lastLook->first != symbol || m_lastLook->second != scale) {
-    m_lastLook.emplace(symbol, scale);
-    m_lastStamps.fill(nullptr);
+  if (!m_lastLook || m_lastLook->symbol != symbol || m_lastLook->scale != scale) {
+    auto found = std::ranges::find_if(
+        m_looks, [&](const Look& look) { return look.symbol == symbol && look.scale == scale; });
+    if (found == m_looks.end()) found = m_looks.emplace(m_looks.end(), symbol, scale);
+    found->used = true;
+    m_lastLook = &*found;
   }
-  const Stamp*& last = m_lastStamps[std::size_t(phases.x() * kPhases + phases.y())];
-  if (last) return *last;
-  const QByteArray bytes = keyOf(symbol, scale, phases);
-  const std::string key(bytes.constData(), std::size_t(bytes.size()));
-  auto found = m_current.find(key);
-  if (found == m_current.end()) {
-    auto kept = m_previous.find(key);
-    found = m_current
-                .emplace(key, kept != m_previous.end() ? kept->second : draw(symbol, scale, phases))
-                .first;
-  }
-  last = &found->second;
-  return *last;
+  std::optional<Stamp>& stamp = m_lastLook->stamps[std::size_t(phases.x() * kPhases + phases.y())];
+  if (!stamp) stamp = draw(symbol, scale, phases);
+  return *stamp;
 }
 
 void ChartSymbolStamps::endFrame() {
-  m_previous = std::move(m_current);
-  m_current.clear();
-  m_lastLook.reset();
+  std::erase_if(m_looks, [](const Look& look) { return !look.used; });
+  for (Look& look : m_looks) look.used = false;
+  m_lastLook = nullptr;
 }
 
 QPoint ChartSymbolStamps::where(const Stamp& stamp, QPointF centre) {

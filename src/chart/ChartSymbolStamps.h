@@ -7,9 +7,8 @@
 #include <QPointF>
 
 #include <array>
+#include <list>
 #include <optional>
-#include <string>
-#include <unordered_map>
 
 // Point symbols drawn once per look and device scale into an image, so that a plot of thousands
 // of points stamps an image per point instead of filling and stroking a path per point.
@@ -33,10 +32,15 @@ class ChartSymbolStamps {
   void endFrame();
 
  private:
-  // Node-based, so that stamps stay where they are while others are added.
-  std::unordered_map<std::string, Stamp> m_current;
-  std::unordered_map<std::string, Stamp> m_previous;
-  // The stamps of the look asked for last, by phase: a plot asks for one look at every point.
-  std::optional<std::pair<ChartPlotSymbol, QPointF>> m_lastLook;
-  std::array<const Stamp*, kPhases * kPhases> m_lastStamps{};
+  struct Look {
+    ChartPlotSymbol symbol;
+    QPointF scale;
+    // By phase, each drawn when first asked for.
+    std::array<std::optional<Stamp>, kPhases * kPhases> stamps;
+    bool used = false;  // since the previous endFrame
+  };
+  // Node-based, so that stamps stay where they are while looks are added.
+  std::list<Look> m_looks;
+  // A plot asks for one look at every point.
+  Look* m_lastLook = nullptr;
 };

@@ -119,6 +119,24 @@ TEST(FixedIntervalTicks, AxisPolicyNoneGivesNone) {
   EXPECT_TRUE(axis.ticks({0, 2}).major.isEmpty());
 }
 
+// Ticks are drawn whole points long across the axis line, the odd point outside the plot area
+// (where the labels stand clear of it); a negative length draws none.
+TEST(FixedIntervalTicks, LengthsSplitInWholePointsAcrossTheAxisLine) {
+  const struct {
+    double length;
+    int inside, outside;
+  } cases[] = {{5, 2, 3}, {4, 2, 2}, {4.6, 2, 3}, {1, 0, 1}, {0.4, 0, 0}, {0, 0, 0}, {-3, 0, 0}};
+  for (const auto& c : cases) {
+    ChartAxis axis(ChartCoordinate::Y);
+    axis.setMajorTickLength(c.length);
+    axis.setMinorTickLength(c.length);
+    EXPECT_EQ(axis.majorTickInside(), c.inside) << c.length;
+    EXPECT_EQ(axis.majorTickOutside(), c.outside) << c.length;
+    EXPECT_EQ(axis.minorTickInside(), c.inside) << c.length;
+    EXPECT_EQ(axis.minorTickOutside(), c.outside) << c.length;
+  }
+}
+
 TEST(ScaleMap, TransformsBothWays) {
   const ChartScaleMap map({10, 20}, 5, 200);
   EXPECT_DOUBLE_EQ(map.transform(10), 5);

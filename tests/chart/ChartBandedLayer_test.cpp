@@ -57,20 +57,6 @@ QImage background(QSize size) {
   return image;
 }
 
-int largestChannelDifference(const QImage& a, const QImage& b) {
-  int largest = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) {
-      largest = std::max(
-          {largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-           std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-    }
-  }
-  return largest;
-}
-
 }  // namespace
 
 // Lines painted in parts, each into its own layer, whatever their number (more parts than series
@@ -102,7 +88,7 @@ TEST(ChartBandedLayer, PartsPaintWhatOnePainterPaints) {
     bands.paint(painter, QList<QRect>(parts, deviceClip),
                 [&](QPainter& layer, int part) { lines.draw(layer, part, parts); });
     painter.end();
-    EXPECT_LE(largestChannelDifference(sequential, layered), 2) << parts << " parts";
+    EXPECT_LE(chart_fixture::largestChannelDifference(sequential, layered), 2) << parts << " parts";
   }
 }
 
@@ -116,7 +102,7 @@ TEST(ChartBandedLayer, LayerOutsideTheDeviceIsCut) {
   ChartBandedLayer bands;
   bands.paint(painter, QList<QRect>(4, QRect(500, 400, 200, 200)),
               [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
-  EXPECT_EQ(largestChannelDifference(before, image), 0);
+  EXPECT_EQ(chart_fixture::largestChannelDifference(before, image), 0);
   bands.paint(painter, QList<QRect>(4, QRect(-50, -50, 900, 900)),
               [&](QPainter& layer, int part) { lines.draw(layer, part, 4); });
   painter.end();
@@ -125,7 +111,7 @@ TEST(ChartBandedLayer, LayerOutsideTheDeviceIsCut) {
   one.setRenderHint(QPainter::Antialiasing);
   lines.draw(one);
   one.end();
-  EXPECT_LE(largestChannelDifference(direct, image), 2);
+  EXPECT_LE(chart_fixture::largestChannelDifference(direct, image), 2);
 }
 
 // Vector devices keep their drawing as it is; small drawings are not worth a thread.
@@ -166,5 +152,5 @@ TEST(ChartBandedLayer, ChartLinesInPartsLookAsDrawnByOnePainter) {
     QPainter painter(&played);
     picture.play(&painter);
   }
-  EXPECT_LE(largestChannelDifference(layered, played), 2);
+  EXPECT_LE(chart_fixture::largestChannelDifference(layered, played), 2);
 }

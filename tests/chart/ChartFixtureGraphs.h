@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -171,6 +172,22 @@ void eachReferenceChart(Use use) {
     c.graph.plotArea().addAnnotation(label);
     use(QStringLiteral("value_label"), c);
   }
+}
+
+// The largest difference of any channel, alpha included, between the same pixels of two images
+// of the same size and 32-bit format.
+inline int largestChannelDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      largest = std::max(
+          {largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+           std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+  }
+  return largest;
 }
 
 // Whether two images differ only by anti-aliasing: every pixel of each has, within one pixel of

@@ -1,3 +1,4 @@
+#include "ChartFixtureGraphs.h"
 #include "chart/ChartPlotSymbol.h"
 #include "chart/ChartSymbolStamps.h"
 
@@ -107,15 +108,8 @@ TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
         const ChartSymbolStamps::Stamp& stamp = stamps.stamp(symbol, scale, centre);
         painter.drawImage(ChartSymbolStamps::where(stamp, centre), stamp.image);
       }
-      int worst = 0;
-      for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-          const QRgb a = drawn.pixel(x, y), b = stamped.pixel(x, y);
-          worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                            std::abs(qBlue(a) - qBlue(b))});
-        }
-      }
-      EXPECT_LE(worst, 64) << "shape " << shape << " at scale " << scale.x();
+      EXPECT_LE(chart_fixture::largestChannelDifference(drawn, stamped), 64)
+          << "shape " << shape << " at scale " << scale.x();
       EXPECT_EQ(inkBox(drawn).isEmpty(), inkBox(stamped).isEmpty());
     }
     stamps.endFrame();
@@ -124,4 +118,29 @@ TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
   huge.size = QSizeF(1e6, 1e6);
   EXPECT_FALSE(ChartSymbolStamps::suits(huge, {1, 1}));  // drawn as a path instead
   EXPECT_TRUE(ChartSymbolStamps::suits(ChartPlotSymbol::withShape(ChartSymbolShape::Star), {2, 2}));
+}
+
+// Looks that differ in any field get stamps of their own; a look asked for again in the next frame
+// keeps its stamp, and one not asked for during a whole frame is dropped and drawn anew.
+TEST(PlotSymbolStamps, KeptWhileAskedForFrameAfterFrame) {
+  ChartSymbolStamps stamps;
+  ChartPlotSymbol a = ChartPlotSymbol::withShape(ChartSymbolShape::Ellipse);
+  a.fill = ChartColor::redColor();
+  ChartPlotSymbol b = a;
+  b.fill = ChartColor::redColor().colorWithAlphaComponent(0.5);
+  const QPointF scale(1, 1), centre(10, 10);
+  auto key = [&](const ChartPlotSymbol& s) {
+    return stamps.stamp(s, scale, centre).image.cacheKey();
+  };
+  const ChartSymbolStamps::Stamp& held = stamps.stamp(a, scale, centre);
+  const qint64 firstA = held.image.cacheKey(), firstB = key(b);
+  EXPECT_NE(firstA, firstB);
+  for (int i = 0; i < 20; ++i) stamps.stamp(a, QPointF(1, 1 + i), QPointF(10 + i * 0.25, 10));
+  EXPECT_EQ(held.image.cacheKey(), firstA);  // still there while others are added
+  EXPECT_EQ(key(a), firstA);
+  stamps.endFrame();
+  EXPECT_EQ(key(a), firstA);
+  stamps.endFrame();
+  EXPECT_EQ(key(a), firstA);
+  EXPECT_NE(key(b), firstB);
 }
