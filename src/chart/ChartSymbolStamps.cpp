@@ -53,12 +53,18 @@ const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& 
                                                          QPointF scale, QPointF centre) {
   int x = 0, y = 0;
   const QPoint phases(phase(centre.x(), x), phase(centre.y(), y));
-  if (!m_lastLook || m_lastLook->symbol != symbol || m_lastLook->scale != scale) {
-    auto found = std::ranges::find_if(
-        m_looks, [&](const Look& look) { return look.symbol == symbol && look.scale == scale; });
-    if (found == m_looks.end()) found = m_looks.emplace(m_looks.end(), symbol, scale);
+  if (m_lastLook == m_looks.end() || m_lastLook->symbol != symbol || m_lastLook->scale != scale) {
+    auto same = [&](const Look& look) { return look.symbol == symbol && look.scale == scale; };
+    // Plots ask in the same order every frame, so the look wanted is mostly the next one: a
+    // chart of thousands of series does not search them all for each.
+    const auto after = m_lastLook == m_looks.end() ? m_looks.begin() : std::next(m_lastLook);
+    auto found = std::find_if(after, m_looks.end(), same);
+    if (found == m_looks.end()) {
+      found = std::find_if(m_looks.begin(), after, same);
+      if (found == after) found = m_looks.emplace(m_looks.end(), symbol, scale);
+    }
     found->used = true;
-    m_lastLook = &*found;
+    m_lastLook = found;
   }
   std::optional<Stamp>& stamp = m_lastLook->stamps[std::size_t(phases.x() * kPhases + phases.y())];
   if (!stamp) stamp = draw(symbol, scale, phases);
@@ -68,7 +74,7 @@ const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& 
 void ChartSymbolStamps::endFrame() {
   std::erase_if(m_looks, [](const Look& look) { return !look.used; });
   for (Look& look : m_looks) look.used = false;
-  m_lastLook = nullptr;
+  m_lastLook = m_looks.end();
 }
 
 QPoint ChartSymbolStamps::where(const Stamp& stamp, QPointF centre) {

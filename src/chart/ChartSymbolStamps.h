@@ -21,6 +21,11 @@ class ChartSymbolStamps {
   // Sub-pixel positions a stamp is drawn for, per axis: the centre lands within 1/8 pixel.
   static constexpr int kPhases = 4;
 
+  ChartSymbolStamps() = default;
+  // It keeps a place in its own list of looks.
+  ChartSymbolStamps(const ChartSymbolStamps&) = delete;
+  ChartSymbolStamps& operator=(const ChartSymbolStamps&) = delete;
+
   // Whether a stamp suits the symbol at that scale: a huge symbol is better drawn as a path than
   // held as an image.
   static bool suits(const ChartPlotSymbol& symbol, QPointF scale);
@@ -41,6 +46,6 @@ class ChartSymbolStamps {
   };
   // Node-based, so that stamps stay where they are while looks are added.
   std::list<Look> m_looks;
-  // A plot asks for one look at every point.
-  Look* m_lastLook = nullptr;
+  // A plot asks for one look at every point; end() before the first.
+  std::list<Look>::iterator m_lastLook = m_looks.end();
 };
