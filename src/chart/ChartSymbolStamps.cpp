@@ -61,7 +61,11 @@ const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& 
     auto found = std::find_if(after, m_looks.end(), same);
     if (found == m_looks.end()) {
       found = std::find_if(m_looks.begin(), after, same);
-      if (found == after) found = m_looks.emplace(m_looks.end(), symbol, scale);
+      if (found == after) {
+        found = m_looks.emplace(m_looks.end());
+        found->symbol = symbol;
+        found->scale = scale;
+      }
     }
     found->used = true;
     m_lastLook = found;
