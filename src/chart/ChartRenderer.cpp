@@ -9,8 +9,6 @@
 #include "chart/ChartScatterPlot.h"
 #include "chart/ChartSymbolStamps.h"
 
-#include <qcustomplot.h>
-
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -36,19 +34,6 @@ constexpr qsizetype kStrokeRun = 8;
 // What stroking a run costs besides its length, in pixels of length (as measured here, the
 // rasteriser's time follows the length of the outline, and a run costs some on its own).
 constexpr double kRunCost = 50;
-
-// Tick positions computed by the layer and mapped to pixels, handed to QCustomPlot as they are.
-class LayerTicker : public QCPAxisTicker {
- public:
-  QVector<double> major, minor;
-
-  void generate(const QCPRange&, const QLocale&, QChar, int, QVector<double>& ticks,
-                QVector<double>* subTicks, QVector<QString>* tickLabels) override {
-    ticks = major;
-    if (subTicks) *subTicks = minor;
-    if (tickLabels) tickLabels->clear();
-  }
-};
 
 // Converts the layer's coordinates (y upward) to the painter's (y downward) at one height.
 struct Flip {
@@ -81,26 +66,14 @@ QVector<double> positions(const QList<double>& values, const ChartScaleMap& map,
   return out;
 }
 
-void setUpAxis(QCPAxis& axis, const ChartAxis& layer, const ChartTicks& ticks,
-               const ChartScaleMap& map, double origin, double sign) {
-  auto ticker = QSharedPointer<LayerTicker>::create();
-  ticker->major = positions(ticks.major, map, origin, sign);
-  ticker->minor = positions(ticks.minor, map, origin, sign);
-  axis.setTicker(ticker);
-  axis.setVisible(true);
-  axis.setLabel(QString());
-  axis.setBasePen(penOf(layer.axisLineStyle()));
-  axis.setTicks(true);
-  axis.setTickPen(penOf(layer.majorTickLineStyle()));
-  axis.setSubTickPen(penOf(layer.minorTickLineStyle()));
-  axis.setTickLength(layer.majorTickInside(), layer.majorTickOutside());
-  axis.setSubTickLength(layer.minorTickInside(), layer.minorTickOutside());
-  axis.setSubTicks(!ticker->minor.isEmpty());
-  axis.setTickLabels(false);  // drawn here, from the layer's label layout
-  axis.grid()->setVisible(layer.majorGridLineStyle().has_value());
-  axis.grid()->setPen(penOf(layer.majorGridLineStyle()));
-  axis.grid()->setZeroLinePen(Qt::NoPen);
-  axis.grid()->setSubGridVisible(false);
+// Grid, axis lines and ticks are drawn without smoothing on pixel devices, whole pixels wide;
+// on paged devices they stand where they are.
+void drawCrisp(QPainter& painter, bool paged, const QLineF& line) {
+  if (paged) {
+    painter.drawLine(line);
+  } else {
+    painter.drawLine(line.toLine());
+  }
 }
 
 // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
@@ -114,9 +87,8 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
 
 }  // namespace
 
-// The data lines, drawn by QCustomPlot in its plottable layer (above the grid, below the axes)
-// and clipped to its axis rectangle, as its own plottables are.
-class ChartRenderer::DataLines : public QCPLayerable {
+// The data lines, above the grid and below the axes, clipped to the plot area.
+class ChartRenderer::DataLines {
  public:
   struct Line {
     QPen pen;
@@ -125,21 +97,9 @@ class ChartRenderer::DataLines : public QCPLayerable {
   QList<Line> lines;
   QRectF clip;
 
-  DataLines(QCustomPlot* plot, ChartBandedLayer& bands)
-      : QCPLayerable(plot, QStringLiteral("main")), m_bands(bands) {}
+  explicit DataLines(ChartBandedLayer& bands) : m_bands(bands) {}
 
- protected:
-  void applyDefaultAntialiasingHint(QCPPainter* painter) const override {
-    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
-  }
-  // QCustomPlot's own clip is whole pixels (and shifted a row); the plot area's is exact.
-  QRect clipRect() const override { return clip.toAlignedRect().adjusted(-2, -2, 2, 2); }
-  void draw(QCPPainter* painter) override {
-    // QCustomPlot moves smoothed drawing on pixel devices by half a pixel; the lines stand where
-    // the map puts them, as the symbols do.
-    if (painter->antialiasing() && !painter->modes().testFlag(QCPPainter::pmVectorized)) {
-      painter->translate(-0.5, -0.5);
-    }
+  void draw(QPainter* painter) {
     // On pixel devices most of the time is the rasteriser's, which parts of the runs share out.
     const QList<Run> runs = visibleRuns();
     const int parts =
@@ -261,10 +221,9 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
       !std::isfinite(size.height())) {
     return;
   }
-  QCPPainter painter(&device);
+  QPainter painter(&device);
   if (!painter.isActive()) return;
   const bool paged = dynamic_cast<QPagedPaintDevice*>(&device) != nullptr;
-  if (paged) painter.setMode(QCPPainter::pmVectorized);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.translate(target.topLeft());
@@ -296,33 +255,24 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
       graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x())));
   const ChartTicks yTicks =
       graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y())));
-  const QSize whole(int(std::lround(size.width())), int(std::lround(size.height())));
-  // QRect's right and bottom are its last pixel column and row: one wider and taller, the axis
-  // rectangle's edges fall on the plot area's.
+  // The axis lines run along the plot area's edges rounded to whole pixels, one pixel past its
+  // right and top edge.
   const QRect rect(int(std::lround(area.left())), int(std::lround(area.top())),
                    int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1);
   if (rect.width() >= 2 && rect.height() >= 2) {
-    if (!m_plot) {
-      m_plot = std::make_unique<QCustomPlot>();
-      m_plot->setBackground(Qt::NoBrush);
-      m_plot->setAutoAddPlottableToLegend(false);
-      m_plot->axisRect()->setAutoMargins(QCP::msNone);
-      m_plot->axisRect()->setMinimumSize(0, 0);
-      m_plot->axisRect()->setBackground(Qt::NoBrush);
-      m_plot->plotLayout()->setMargins(QMargins());
-      m_plot->setAntialiasedElements(QCP::aePlottables);
-      m_lines = new DataLines(m_plot.get(), *m_bands);
+    const QVector<double> xMajor = positions(xTicks.major, xMap, area.left(), 1);
+    const QVector<double> yMajor = positions(yTicks.major, yMap, area.bottom(), -1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (const auto& grid = graph.xAxis().majorGridLineStyle()) {
+      painter.setPen(grid->pen());
+      for (double x : xMajor) drawCrisp(painter, paged, QLineF(x, rect.bottom(), x, rect.top()));
     }
-    m_plot->axisRect()->setMargins(QMargins(rect.left(), rect.top(),
-                                            whole.width() - rect.right() - 1,
-                                            whole.height() - rect.bottom() - 1));
-    // Ranges over the axis rectangle's own pixels: QCustomPlot's map is then the identity.
-    m_plot->xAxis->setRange(rect.left(), rect.left() + rect.width());
-    m_plot->xAxis->setRangeReversed(false);
-    m_plot->yAxis->setRange(rect.bottom() - rect.height(), rect.bottom());
-    m_plot->yAxis->setRangeReversed(true);
-    setUpAxis(*m_plot->xAxis, graph.xAxis(), xTicks, xMap, area.left(), 1);
-    setUpAxis(*m_plot->yAxis, graph.yAxis(), yTicks, yMap, area.bottom(), -1);
+    if (const auto& grid = graph.yAxis().majorGridLineStyle()) {
+      painter.setPen(grid->pen());
+      for (double y : yMajor) drawCrisp(painter, paged, QLineF(rect.left(), y, rect.right(), y));
+    }
+    painter.restore();
 
     const double pen = [&] {
       double widest = 0;
@@ -337,6 +287,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(scale.x()), std::abs(scale.y()));
     sampling.visibleMinX = -pen - 2;
     sampling.visibleMaxX = layout.plotArea.width() + pen + 2;
+    if (!m_lines) m_lines = std::make_unique<DataLines>(*m_bands);
     m_lines->lines.clear();
     m_lines->clip = area;
     for (const auto& plot : graph.allPlots()) {
@@ -348,8 +299,42 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
       m_lines->lines << DataLines::Line{plot->dataLineStyle()->pen(),
                                         ChartLineClip::clip(points, reach)};
     }
-    m_plot->toPainter(&painter, whole.width(), whole.height());
+    painter.save();
+    m_lines->draw(&painter);
+    painter.restore();
     m_lines->lines.clear();
+
+    // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF corner(rect.left(), rect.bottom());
+    const ChartAxis& xAxis = graph.xAxis();
+    painter.setPen(penOf(xAxis.axisLineStyle()));
+    drawCrisp(painter, paged, QLineF(corner, corner + QPointF(rect.width(), 0)));
+    for (const auto& [values, style, in, out] :
+         {std::tuple(&xTicks.major, &xAxis.majorTickLineStyle(), xAxis.majorTickInside(),
+                     xAxis.majorTickOutside()),
+          std::tuple(&xTicks.minor, &xAxis.minorTickLineStyle(), xAxis.minorTickInside(),
+                     xAxis.minorTickOutside())}) {
+      painter.setPen(penOf(*style));
+      for (double x : positions(*values, xMap, area.left(), 1)) {
+        drawCrisp(painter, paged, QLineF(x, corner.y() + out, x, corner.y() - in));
+      }
+    }
+    const ChartAxis& yAxis = graph.yAxis();
+    painter.setPen(penOf(yAxis.axisLineStyle()));
+    drawCrisp(painter, paged, QLineF(corner, corner - QPointF(0, rect.height())));
+    for (const auto& [values, style, in, out] :
+         {std::tuple(&yTicks.major, &yAxis.majorTickLineStyle(), yAxis.majorTickInside(),
+                     yAxis.majorTickOutside()),
+          std::tuple(&yTicks.minor, &yAxis.minorTickLineStyle(), yAxis.minorTickInside(),
+                     yAxis.minorTickOutside())}) {
+      painter.setPen(penOf(*style));
+      for (double y : positions(*values, yMap, area.bottom(), -1)) {
+        drawCrisp(painter, paged, QLineF(corner.x() - out, y, corner.x() + in, y));
+      }
+    }
+    painter.restore();
   }
 
   for (const auto& [axis, ticks, map] :

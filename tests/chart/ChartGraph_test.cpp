@@ -249,8 +249,7 @@ TEST(GraphRender, DrawsSymbolsWhereTheMapPutsThem) {
 }
 
 TEST(GraphRender, LineMatchesTheSymbols) {
-  // A horizontal straight line at y = 25 is drawn by QCustomPlot; it must fall on the row the
-  // layer's own map gives.
+  // A horizontal straight line at y = 25 must fall on the row the layer's own map gives.
   Fixture f;
   f.points.series = {{{0, 25}, {100, 25}}, {}};
   f.plots[0]->reloadData();

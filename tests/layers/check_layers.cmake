@@ -4,7 +4,8 @@
 #
 # A row of the table reads "| `src/<folder>` | library | holds | may include | links | links |";
 # the may-include cell names folders below src/ in backticks (`platform` stands for every folder
-# under it), `ui` for the generated interface headers (ui_*.h) and `QCustomPlot` for <qcustomplot.h>.
+# under it) and `ui` for the generated interface headers (ui_*.h). <qcustomplot.h> counts as the
+# folder `QCustomPlot`, which no row allows, so the library cannot come back unnoticed.
 # A folder may always include its own headers. A source folder without a row fails too, so a new
 # library has to take its place in the table.
 cmake_minimum_required(VERSION 3.25)

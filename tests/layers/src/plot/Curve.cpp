@@ -1,2 +1,2 @@
-// Planted: QCustomPlot outside the chart layer.
+// Planted: QCustomPlot, which no layer may use.
 #include <qcustomplot.h>
