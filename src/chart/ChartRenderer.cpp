@@ -2,10 +2,9 @@
 
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartAxisLabels.h"
-#include "chart/ChartBandedLayer.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
-#include "chart/ChartLineClip.h"
+#include "chart/ChartLineStroker.h"
 #include "chart/ChartScatterPlot.h"
 #include "chart/ChartSymbolStamps.h"
 
@@ -25,16 +24,6 @@ namespace {
 constexpr double kCurveVerticesPerPixel = 2.0;
 // and no more than keep them within this distance of the true curve.
 constexpr double kCurveFlatnessPixels = 0.02;
-// Qt's stroker slows down far faster than the vertex count grows on long self-crossing lines (the
-// jagged line of a thinned long file), so lines are stroked in short runs. A run ends with a stub
-// of the next run's first segment, so that its last vertex keeps its join; only the stub is
-// stroked twice. (Separate segments would be faster still, but darken where a jagged line
-// crosses itself.)
-constexpr qsizetype kStrokeRun = 8;
-// What stroking a run costs besides its length, in pixels of length (as measured here, the
-// rasteriser's time follows the length of the outline, and a run costs some on its own).
-constexpr double kRunCost = 50;
-
 // Converts the layer's coordinates (y upward) to the painter's (y downward) at one height.
 struct Flip {
   double height;
@@ -87,132 +76,7 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
 
 }  // namespace
 
-// The data lines, above the grid and below the axes, clipped to the plot area.
-class ChartRenderer::DataLines {
- public:
-  struct Line {
-    QPen pen;
-    QList<QPolygonF> pieces;
-  };
-  QList<Line> lines;
-  QRectF clip;
-
-  explicit DataLines(ChartBandedLayer& bands) : m_bands(bands) {}
-
-  void draw(QPainter* painter) {
-    // On pixel devices most of the time is the rasteriser's, which parts of the runs share out.
-    const QList<Run> runs = visibleRuns();
-    const int parts =
-        ChartBandedLayer::suits(*painter) && !runs.isEmpty()
-            ? int(std::min<qsizetype>(m_bands.partsFor(runs.last().cost), runs.size()))
-            : 1;
-    if (parts > 1) {
-      const QTransform toDevice = painter->deviceTransform();
-      const QRect deviceClip = toDevice.mapRect(clip).toAlignedRect().adjusted(-1, -1, 1, 1);
-      QList<QRect> rects;
-      for (int part = 0; part < parts; ++part) {
-        QRectF bounds;
-        for (qsizetype i = first(part, parts, runs); i < first(part + 1, parts, runs); ++i) {
-          bounds |= runs[i].bounds;
-        }
-        rects << (toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & deviceClip);
-      }
-      m_bands.paint(*painter, rects, [&](QPainter& layer, int part) {
-        layer.setClipRect(clip, Qt::IntersectClip);
-        stroke(layer, runs, first(part, parts, runs), first(part + 1, parts, runs));
-      });
-    } else {
-      painter->setClipRect(clip, Qt::IntersectClip);
-      stroke(*painter, runs, 0, runs.size());
-    }
-  }
-
- private:
-  // A short stretch of one line, with the box its stroke may reach.
-  struct Run {
-    qsizetype line;
-    // The run's points of the line, then a stub on the segment after them unless the piece ends.
-    std::array<QPointF, kStrokeRun + 1> points;
-    int count;
-    QRectF bounds;
-    double cost;  // of all runs up to and including this one
-  };
-
-  ChartBandedLayer& m_bands;
-
-  // Parts of about the same cost, so that no thread keeps the others waiting.
-  static qsizetype first(int part, int parts, const QList<Run>& runs) {
-    if (part <= 0) return 0;
-    if (part >= parts) return runs.size();
-    const double cost = runs.last().cost * part / parts;
-    return std::lower_bound(runs.begin(), runs.end(), cost,
-                            [](const Run& run, double c) { return run.cost < c; }) -
-           runs.begin();
-  }
-  // The runs in drawing order, but those wholly outside the clip, left out before the stroker
-  // sees them.
-  QList<Run> visibleRuns() const {
-    QList<Run> runs;
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-      const QPen& pen = lines[l].pen;
-      // A miter reaches out up to its limit times the width from its vertex.
-      const double reach = pen.widthF() * std::max(0.5, pen.miterLimit()) + 1;
-      // Long enough to carry the direction of the segment, short enough to add little.
-      const double stubLength = std::max(pen.widthF(), 1.0);
-      for (const QPolygonF& piece : lines[l].pieces) {
-        for (qsizetype i = 0; i + 1 < piece.size(); i += kStrokeRun - 1) {
-          const QPointF* from = piece.constData() + i;
-          const int count = int(std::min(kStrokeRun, piece.size() - i));
-          Run run{l, {}, count, {}, 0};
-          std::copy(from, from + count, run.points.begin());
-          if (i + count < piece.size()) {
-            const QLineF next(from[count - 1], from[count]);
-            const double length = next.length();
-            run.points[std::size_t(run.count++)] =
-                length > stubLength ? next.pointAt(stubLength / length) : next.p2();
-          }
-          run.bounds = boundsOf(run).adjusted(-reach, -reach, reach, reach);
-          if (!run.bounds.intersects(clip)) continue;
-          run.cost = (runs.isEmpty() ? 0 : runs.last().cost) + kRunCost;
-          for (int k = 1; k < count; ++k) {
-            run.cost +=
-                std::abs(from[k].x() - from[k - 1].x()) + std::abs(from[k].y() - from[k - 1].y());
-          }
-          runs << run;
-        }
-      }
-    }
-    return runs;
-  }
-  // Only reads the lines: parts stroke them at the same time.
-  void stroke(QPainter& painter, const QList<Run>& runs, qsizetype from, qsizetype to) const {
-    painter.setBrush(Qt::NoBrush);
-    qsizetype line = -1;
-    for (qsizetype i = from; i < to; ++i) {
-      const Run& run = runs[i];
-      if (run.line != line) {
-        line = run.line;
-        painter.setPen(lines[line].pen);
-      }
-      painter.drawPolyline(run.points.data(), run.count);
-    }
-  }
-  static QRectF boundsOf(const Run& run) {
-    const QPointF* p = run.points.data();
-    double top = p[0].y(), bottom = top, left = p[0].x(), right = left;
-    for (int k = 1; k < run.count; ++k) {
-      top = std::min(top, p[k].y());
-      bottom = std::max(bottom, p[k].y());
-      left = std::min(left, p[k].x());
-      right = std::max(right, p[k].x());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-  }
-};
-
-ChartRenderer::ChartRenderer()
-    : m_stamps(std::make_unique<ChartSymbolStamps>()),
-      m_bands(std::make_unique<ChartBandedLayer>()) {}
+ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>()) {}
 ChartRenderer::~ChartRenderer() = default;
 
 void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
@@ -274,35 +138,22 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     }
     painter.restore();
 
-    const double pen = [&] {
-      double widest = 0;
-      for (const auto& plot : graph.allPlots()) {
-        if (plot->dataLineStyle()) widest = std::max(widest, plot->dataLineStyle()->lineWidth);
-      }
-      return std::min(widest, 1e3);
-    }();
-    const QRectF reach = area.adjusted(-pen - 2, -pen - 2, pen + 2, pen + 2);
     ChartCurve::Sampling sampling;
     sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(scale.x());
     sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(scale.x()), std::abs(scale.y()));
-    sampling.visibleMinX = -pen - 2;
-    sampling.visibleMaxX = layout.plotArea.width() + pen + 2;
-    if (!m_lines) m_lines = std::make_unique<DataLines>(*m_bands);
-    m_lines->lines.clear();
-    m_lines->clip = area;
-    for (const auto& plot : graph.allPlots()) {
-      if (plot->isHidden() || !plot->dataLineStyle() || !(plot->dataLineStyle()->lineWidth > 0)) {
-        continue;
+    {
+      ChartLineStroker stroker(painter, area);
+      for (const auto& plot : graph.allPlots()) {
+        const auto& style = plot->dataLineStyle();
+        if (plot->isHidden() || !style || !(style->lineWidth > 0)) continue;
+        const double reach = std::min(style->lineWidth, 1e3) + 2;
+        sampling.visibleMinX = -reach;
+        sampling.visibleMaxX = layout.plotArea.width() + reach;
+        QList<QPointF> points = plot->lineViewPoints(xMap, yMap, sampling);
+        for (QPointF& p : points) p = toPainter(p);
+        stroker.stroke(points, style->pen());
       }
-      QList<QPointF> points = plot->lineViewPoints(xMap, yMap, sampling);
-      for (QPointF& p : points) p = toPainter(p);
-      m_lines->lines << DataLines::Line{plot->dataLineStyle()->pen(),
-                                        ChartLineClip::clip(points, reach)};
     }
-    painter.save();
-    m_lines->draw(&painter);
-    painter.restore();
-    m_lines->lines.clear();
 
     // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
     painter.save();

@@ -4,7 +4,6 @@
 #include <QSizeF>
 #include <memory>
 
-class ChartBandedLayer;
 class ChartGraph;
 class ChartSymbolStamps;
 class QPaintDevice;
@@ -23,9 +22,5 @@ class ChartRenderer {
   void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size);
 
  private:
-  class DataLines;
-
   std::unique_ptr<ChartSymbolStamps> m_stamps;
-  std::unique_ptr<ChartBandedLayer> m_bands;  // outlives the data lines, which use it
-  std::unique_ptr<DataLines> m_lines;
 };
