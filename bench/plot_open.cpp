@@ -255,14 +255,14 @@ int plotRun(const QString& path) {
   const QPointF from = view->graphPoint(QPointF(size.width() / 3, size.height() / 3));
   const QPointF to = view->graphPoint(QPointF(2 * size.width() / 3, 2 * size.height() / 3));
   ChartPlotSpace& space = plotter->chartGraph()->defaultPlotSpace();
-  const double xBefore = space.xRange().length;
+  const double xBefore = space.xRange().length();
   start = std::chrono::steady_clock::now();
   plotter->shouldHandlePointingDeviceDownEvent(space, {}, from);
   plotter->shouldHandlePointingDeviceDraggedEvent(space, {}, to);
   plotter->shouldHandlePointingDeviceUpEvent(space, {}, to);
   view->repaint();
   const double zoomMs = msSince(start);
-  if (plotter->chartGraph()->defaultPlotSpace().xRange().length >= xBefore)
+  if (plotter->chartGraph()->defaultPlotSpace().xRange().length() >= xBefore)
     std::fprintf(stderr, "the zoom box did not zoom in\n");
 
   plotter->closePlot();

@@ -34,8 +34,8 @@ void ChartPlotSpace::scrollBy(QPointF points) {
   const ChartScaleMap x = xScaleMap(), y = yScaleMap();
   const double dx = x.invTransform(0) - x.invTransform(points.x());
   const double dy = y.invTransform(0) - y.invTransform(points.y());
-  if (std::isfinite(dx)) m_xRange.location += dx;
-  if (std::isfinite(dy)) m_yRange.location += dy;
+  if (std::isfinite(dx)) m_xRange = m_xRange.movedBy(dx);
+  if (std::isfinite(dy)) m_yRange = m_yRange.movedBy(dy);
   setNeedsDisplay();
 }
 

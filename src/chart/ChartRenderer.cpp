@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -257,8 +258,9 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     const QSizeF text = QFontMetricsF(xAxis.titleTextStyle().font())
                             .boundingRect(QRectF(), Qt::AlignHCenter, xAxis.title())
                             .size();
-    const double centre = layout.plotArea.x() +
-                          xMap.transform(xAxis.titleLocation().value_or(space.xRange().midPoint()));
+    const double centre =
+        layout.plotArea.x() + xMap.transform(xAxis.titleLocation().value_or(
+                                  std::midpoint(space.xRange().location(), space.xRange().end())));
     const double top = layout.plotArea.y() - xAxis.titleOffset();
     drawText(
         painter,
@@ -272,8 +274,8 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
                             .size();
     const QPointF centre = flip(
         QPointF(layout.plotArea.x() - yAxis.titleOffset() - text.height() / 2,
-                layout.plotArea.y() +
-                    yMap.transform(yAxis.titleLocation().value_or(space.yRange().midPoint()))));
+                layout.plotArea.y() + yMap.transform(yAxis.titleLocation().value_or(std::midpoint(
+                                          space.yRange().location(), space.yRange().end())))));
     if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {
       painter.save();
       painter.translate(centre);

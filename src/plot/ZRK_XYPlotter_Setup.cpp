@@ -5,6 +5,7 @@
 #include "plot/KTVHelpers.h"
 #include "plot/ZRK_XYPlotter.h"
 
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -24,10 +25,6 @@ std::shared_ptr<const ChartLabelFormatter> numberFormatter(double fewest, double
   formatter->setMinimumFractionDigits(int(fewest));
   return formatter;
 }
-
-// Halves first, so that limits near the largest double keep a finite middle, and rounds once:
-// ChartRange::midPoint rounds twice and can differ in the last bit.
-double middle(double lo, double hi) { return lo / 2 + hi / 2; }
 
 // Both axes share the grid, line and text styles; the rest is the axis's own.
 void setUpAxis(ChartAxis& axis, const QString& title, double titleOffset, int minorTicks) {
@@ -74,11 +71,8 @@ void ZRK_XYPlotter::setupAxes() {
 void ZRK_XYPlotter::applyAxisFields(bool styled) {
   if (!graph) return;
   ChartPlotSpace& space = graph->defaultPlotSpace();
-  // Lengths in extended precision: a span between finite limits may exceed the largest double.
-  space.setXRange({minimumValueForXAxis,
-                   static_cast<long double>(maximumValueForXAxis) - minimumValueForXAxis});
-  space.setYRange({minimumValueForYAxis,
-                   static_cast<long double>(maximumValueForYAxis) - minimumValueForYAxis});
+  space.setXRange(ChartRange::between(minimumValueForXAxis, maximumValueForXAxis));
+  space.setYRange(ChartRange::between(minimumValueForYAxis, maximumValueForYAxis));
 
   // A chart without data shows its axes bare: labels of the untouched limits would read as the
   // reference date and a made-up range.
@@ -91,7 +85,7 @@ void ZRK_XYPlotter::applyAxisFields(bool styled) {
   y.setMajorIntervalLength(majorIntervalLengthForY);
   y.setLabelingPolicy(labeling);
 
-  x.setTitleLocation(middle(minimumValueForXAxis, maximumValueForXAxis));
+  x.setTitleLocation(std::midpoint(minimumValueForXAxis, maximumValueForXAxis));
   if (m_headers.xValueType() == 1) {
     x.setLabelFormatter(
         numberFormatter(minimumDecimalsForX, maximumDecimalsForX,
@@ -99,7 +93,7 @@ void ZRK_XYPlotter::applyAxisFields(bool styled) {
   } else {
     x.setLabelFormatter(xAxisTimeFormatter());
   }
-  y.setTitleLocation(middle(minimumValueForYAxis, maximumValueForYAxis));
+  y.setTitleLocation(std::midpoint(minimumValueForYAxis, maximumValueForYAxis));
   y.setLabelFormatter(
       numberFormatter(minimumDecimalsForY, maximumDecimalsForY,
                       styled ? int(yLabelNumberStyle) : ChartNumberFormatter::NoStyle));

@@ -40,12 +40,12 @@ TEST(FixedIntervalTicks, MajorsAtMultiplesInsideTheRange) {
   };
   for (const auto& c : cases) {
     const ChartTicks ticks = ChartTicks::fixedInterval(c.range, c.interval, 0);
-    if (c.range.location == 20.5) {
+    if (c.range.location() == 20.5) {
       EXPECT_EQ(ticks.major.size(), 10);  // multiples of 0.475 from 20.9 to 25.175
       EXPECT_NEAR(ticks.major.first(), 44 * 0.475, 1e-9);
       continue;
     }
-    ASSERT_EQ(ticks.major.size(), c.major.size()) << c.range.location << " " << c.interval;
+    ASSERT_EQ(ticks.major.size(), c.major.size()) << c.range.location() << " " << c.interval;
     for (qsizetype i = 0; i < ticks.major.size(); ++i)
       EXPECT_NEAR(ticks.major[i], c.major[i], 1e-12);
   }
@@ -66,21 +66,19 @@ TEST(FixedIntervalTicks, BoundedAtAnyMagnitude) {
       {{1e17, 160}, 10, ChartTicks::kMaxTicks, 0},
       {{1e17, 320}, 32, ChartTicks::kMaxTicks, 11},
       {{9007199254740990.0, 4}, 1, ChartTicks::kMaxTicks, 0},
-      {{-1e308, 2e308L}, 1e307, ChartTicks::kMaxTicks, 21},
-      {{-1.7e308, 3.4e308L}, 1.7e307, ChartTicks::kMaxTicks, 21},
+      {ChartRange::between(-1e308, 1e308), 1e307, ChartTicks::kMaxTicks, 21},
+      {ChartRange::between(-1.7e308, 1.7e308), 1.7e307, ChartTicks::kMaxTicks, 21},
       {{0, 4e-320}, 4e-321, ChartTicks::kMaxTicks, 10},  // subnormals: 4e-321 is a bit more
       {{0, 100}, 1, 50, 0},
       {{0, 100}, 1, 200, 101},
       {{5, 0}, 1, ChartTicks::kMaxTicks, 1},
       // Minors past the outermost majors would round beyond the largest double.
-      {{-std::numeric_limits<double>::max(), 2.0L * std::numeric_limits<double>::max()},
-       3.6e307,
-       ChartTicks::kMaxTicks,
-       9},
+      {ChartRange::between(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
+       3.6e307, ChartTicks::kMaxTicks, 9},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << double(c.range.location) << " + " << double(c.range.length)
-                                    << " by " << c.interval);
+    SCOPED_TRACE(testing::Message()
+                 << c.range.location() << " to " << c.range.end() << " by " << c.interval);
     const ChartTicks ticks = ChartTicks::fixedInterval(c.range, c.interval, 4, 0, c.maxMajor);
     EXPECT_EQ(ticks.major.size(), c.majors);
     for (qsizetype i = 1; i < ticks.major.size(); ++i)

@@ -195,9 +195,9 @@ TEST(GraphPointer, PlotSpaceDragsWhenAllowedAndTheDelegateAgrees) {
   f.graph.pointerDown({300, 300}, {});
   f.graph.pointerDragged({365, 300}, {});  // 65 points = 10 x units
   f.graph.pointerUp({365, 300}, {});
-  EXPECT_DOUBLE_EQ(f.graph.defaultPlotSpace().xRange().location, -10);
+  EXPECT_DOUBLE_EQ(f.graph.defaultPlotSpace().xRange().location(), -10);
   EXPECT_TRUE(f.graph.scrollWheel({0, 83}));  // 83 points = 10 y units
-  EXPECT_DOUBLE_EQ(f.graph.defaultPlotSpace().yRange().location, -10);
+  EXPECT_DOUBLE_EQ(f.graph.defaultPlotSpace().yRange().location(), -10);
   f.graph.defaultPlotSpace().setAllowsUserInteraction(false);
   EXPECT_FALSE(f.graph.scrollWheel({0, 83}));
   EXPECT_FALSE(f.graph.pointerDown({300, 300}, {}));
@@ -476,7 +476,7 @@ TEST(GraphRender, DegenerateRangesStayDrawable) {
   for (const ChartRange r : {ChartRange{5, 0}, ChartRange{nan, nan}, ChartRange{3.4e38, -6.8e38}}) {
     f.graph.defaultPlotSpace().setXRange(r);
     f.graph.defaultPlotSpace().setYRange(r);
-    f.graph.xAxis().setMajorIntervalLength(r.length);
+    f.graph.xAxis().setMajorIntervalLength(r.length());
     EXPECT_EQ(f.graph.imageOfLayer().size(), QSize(800, 600));
   }
 }

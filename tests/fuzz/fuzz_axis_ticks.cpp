@@ -67,10 +67,7 @@ void checkPair(double lo, double hi) {
     ChartAxis axis(kind.coordinate);
     axis.setMajorIntervalLength(scale->majorInterval);
     axis.setMinorTicksPerInterval(kind.minorTicksPerInterval);
-    // The length in the range's own type, as wide as the chart holds it.
-    ChartRange range;
-    range.location = scale->minimum;
-    range.length = decltype(range.length)(scale->maximum) - scale->minimum;
+    const ChartRange range = ChartRange::between(scale->minimum, scale->maximum);
     const ChartTicks ticks = axis.ticks(range);
     // Both ends are rounded outward to at most one interval each.
     const qsizetype maxMajor = kind.intervals + 3;

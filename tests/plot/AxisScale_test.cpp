@@ -112,7 +112,7 @@ TEST(AxisScale, ExtremePairsGiveFewDistinctTicksAroundEveryValue) {
       EXPECT_LE(s->minimum, c.lo);
       EXPECT_GE(s->maximum, c.hi);
       EXPECT_GT(s->majorInterval, 0);
-      const ChartRange range{s->minimum, static_cast<long double>(s->maximum) - s->minimum};
+      const ChartRange range = ChartRange::between(s->minimum, s->maximum);
       const ChartTicks ticks = ChartTicks::fixedInterval(range, s->majorInterval, 5);
       EXPECT_GE(ticks.major.size(), 2);
       EXPECT_LE(ticks.major.size(), n + 2);  // rounded outward: at most one interval more

@@ -90,8 +90,8 @@ TEST_F(PlotInteraction, DragZoomsBothAxesAndDoubleClickZoomsOut) {
   QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.5, 0.6));
   EXPECT_FALSE(plot->zoomAnnotation());
   EXPECT_TRUE(annotations().isEmpty());
-  EXPECT_LT(xRange().length, wholeX.length);
-  EXPECT_LT(yRange().length, wholeY.length);
+  EXPECT_LT(xRange().length(), wholeX.length());
+  EXPECT_LT(yRange().length(), wholeY.length());
 
   doubleClick(atFraction(0.5, 0.5));
   EXPECT_EQ(xRange(), wholeX);
