@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -75,7 +77,46 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
 }
 
+// Painter state kept for one layer, given back however the layer ends.
+class Saved {
+ public:
+  explicit Saved(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+  ~Saved() { m_painter.restore(); }
+  Saved(const Saved&) = delete;
+  Saved& operator=(const Saved&) = delete;
+
+ private:
+  QPainter& m_painter;
+};
+
 }  // namespace
+
+struct ChartRenderer::Frame {
+  const ChartGraph& graph;
+  QPainter& painter;
+  QSizeF size;
+  QPointF scale;  // device pixels per point
+  bool paged;
+  Flip flip;
+  ChartGraphLayout layout;
+  QRectF area;  // the plot area in painter coordinates
+  // The plot area's edges rounded to whole pixels, one pixel past its right and bottom edge: the
+  // axis lines run along its left and bottom edges.
+  QRect axisRect;
+  ChartScaleMap xMap, yMap;
+  ChartTicks xTicks, yTicks;
+
+  // A plot-area point of the layer to the painter.
+  QPointF toPainter(QPointF p) const { return flip(p + layout.plotArea.topLeft()); }
+  // Grid, ticks and data lines need an axis rectangle of some pixels.
+  bool hasAxes() const { return axisRect.width() >= 2 && axisRect.height() >= 2; }
+  QVector<double> xPositions(const QList<double>& values) const {
+    return positions(values, xMap, area.left(), 1);
+  }
+  QVector<double> yPositions(const QList<double>& values) const {
+    return positions(values, yMap, area.bottom(), -1);
+  }
+};
 
 ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>()) {}
 ChartRenderer::~ChartRenderer() = default;
@@ -88,156 +129,195 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
   }
   QPainter painter(&device);
   if (!painter.isActive()) return;
-  const bool paged = dynamic_cast<QPagedPaintDevice*>(&device) != nullptr;
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.translate(target.topLeft());
-  const QPointF scale(target.width() / size.width(), target.height() / size.height());
-  painter.scale(scale.x(), scale.y());
+  try {
+    const bool paged = dynamic_cast<QPagedPaintDevice*>(&device) != nullptr;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(target.topLeft());
+    const QPointF scale(target.width() / size.width(), target.height() / size.height());
+    painter.scale(scale.x(), scale.y());
 
-  const Flip flip{size.height()};
-  const ChartGraphLayout layout = graph.layout(size);
-  const QRectF area = flip(layout.plotArea);
-  const ChartPlotSpace& space = graph.defaultPlotSpace();
-  const ChartScaleMap xMap = space.xScaleMap(layout.plotArea.width());
-  const ChartScaleMap yMap = space.yScaleMap(layout.plotArea.height());
-  // A plot-area point of the layer to the painter.
-  auto toPainter = [&](QPointF p) { return flip(p + layout.plotArea.topLeft()); };
-
-  if (graph.fill()) painter.fillRect(QRectF(QPointF(0, 0), size), graph.fill()->toQColor());
-  const ChartPlotAreaFrame& frame = graph.plotAreaFrame();
-  {
-    QPainterPath path;
-    path.addRoundedRect(flip(layout.plotAreaFrame), frame.cornerRadius(), frame.cornerRadius());
-    if (frame.fill()) painter.fillPath(path, frame.fill()->toQColor());
-    if (frame.borderLineStyle()) painter.strokePath(path, frame.borderLineStyle()->pen());
+    const Flip flip{size.height()};
+    const ChartGraphLayout layout = graph.layout(size);
+    const QRectF area = flip(layout.plotArea);
+    const ChartPlotSpace& space = graph.defaultPlotSpace();
+    // No more majors than the axis has pixels: closer ones could not be told apart.
+    auto pixels = [](double length) { return int(std::clamp(length, 1.0, 1e6)); };
+    const Frame f{
+        graph,
+        painter,
+        size,
+        scale,
+        paged,
+        flip,
+        layout,
+        area,
+        QRect(int(std::lround(area.left())), int(std::lround(area.top())),
+              int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1),
+        space.xScaleMap(layout.plotArea.width()),
+        space.yScaleMap(layout.plotArea.height()),
+        graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x()))),
+        graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y()))),
+    };
+    drawBackground(f);
+    drawGrid(f);
+    drawDataLines(f);
+    drawAxes(f);
+    drawTickLabels(f);
+    drawSymbols(f);
+    drawAnnotations(f);
+    drawTitles(f);
+    drawLegend(f);
+  } catch (const std::bad_alloc&) {
+    // An empty chart rather than half of one, or the end of the application.
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(target, graph.fill() ? graph.fill()->toQColor() : QColor(Qt::transparent));
   }
-  if (graph.plotArea().fill()) painter.fillRect(area, graph.plotArea().fill()->toQColor());
+}
 
-  // No more majors than the axis has pixels: closer ones could not be told apart.
-  auto pixels = [](double length) { return int(std::clamp(length, 1.0, 1e6)); };
-  const ChartTicks xTicks =
-      graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x())));
-  const ChartTicks yTicks =
-      graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y())));
-  // The axis lines run along the plot area's edges rounded to whole pixels, one pixel past its
-  // right and top edge.
-  const QRect rect(int(std::lround(area.left())), int(std::lround(area.top())),
-                   int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1);
-  if (rect.width() >= 2 && rect.height() >= 2) {
-    const QVector<double> xMajor = positions(xTicks.major, xMap, area.left(), 1);
-    const QVector<double> yMajor = positions(yTicks.major, yMap, area.bottom(), -1);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (const auto& grid = graph.xAxis().majorGridLineStyle()) {
-      painter.setPen(grid->pen());
-      for (double x : xMajor) drawCrisp(painter, paged, QLineF(x, rect.bottom(), x, rect.top()));
-    }
-    if (const auto& grid = graph.yAxis().majorGridLineStyle()) {
-      painter.setPen(grid->pen());
-      for (double y : yMajor) drawCrisp(painter, paged, QLineF(rect.left(), y, rect.right(), y));
-    }
-    painter.restore();
-
-    ChartCurve::Sampling sampling;
-    sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(scale.x());
-    sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(scale.x()), std::abs(scale.y()));
-    {
-      ChartLineStroker stroker(painter, area);
-      for (const auto& plot : graph.allPlots()) {
-        const auto& style = plot->dataLineStyle();
-        if (plot->isHidden() || !style || !(style->lineWidth > 0)) continue;
-        const double reach = std::min(style->lineWidth, 1e3) + 2;
-        sampling.visibleMinX = -reach;
-        sampling.visibleMaxX = layout.plotArea.width() + reach;
-        QList<QPointF> points = plot->lineViewPoints(xMap, yMap, sampling);
-        for (QPointF& p : points) p = toPainter(p);
-        stroker.stroke(points, style->pen());
-      }
-    }
-
-    // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF corner(rect.left(), rect.bottom());
-    const ChartAxis& xAxis = graph.xAxis();
-    painter.setPen(penOf(xAxis.axisLineStyle()));
-    drawCrisp(painter, paged, QLineF(corner, corner + QPointF(rect.width(), 0)));
-    for (const auto& [values, style, in, out] :
-         {std::tuple(&xTicks.major, &xAxis.majorTickLineStyle(), xAxis.majorTickInside(),
-                     xAxis.majorTickOutside()),
-          std::tuple(&xTicks.minor, &xAxis.minorTickLineStyle(), xAxis.minorTickInside(),
-                     xAxis.minorTickOutside())}) {
-      painter.setPen(penOf(*style));
-      for (double x : positions(*values, xMap, area.left(), 1)) {
-        drawCrisp(painter, paged, QLineF(x, corner.y() + out, x, corner.y() - in));
-      }
-    }
-    const ChartAxis& yAxis = graph.yAxis();
-    painter.setPen(penOf(yAxis.axisLineStyle()));
-    drawCrisp(painter, paged, QLineF(corner, corner - QPointF(0, rect.height())));
-    for (const auto& [values, style, in, out] :
-         {std::tuple(&yTicks.major, &yAxis.majorTickLineStyle(), yAxis.majorTickInside(),
-                     yAxis.majorTickOutside()),
-          std::tuple(&yTicks.minor, &yAxis.minorTickLineStyle(), yAxis.minorTickInside(),
-                     yAxis.minorTickOutside())}) {
-      painter.setPen(penOf(*style));
-      for (double y : positions(*values, yMap, area.bottom(), -1)) {
-        drawCrisp(painter, paged, QLineF(corner.x() - out, y, corner.x() + in, y));
-      }
-    }
-    painter.restore();
+void ChartRenderer::drawBackground(const Frame& f) {
+  QPainter& painter = f.painter;
+  if (f.graph.fill()) painter.fillRect(QRectF(QPointF(0, 0), f.size), f.graph.fill()->toQColor());
+  const ChartPlotAreaFrame& frame = f.graph.plotAreaFrame();
+  QPainterPath path;
+  path.addRoundedRect(f.flip(f.layout.plotAreaFrame), frame.cornerRadius(), frame.cornerRadius());
+  if (frame.fill()) painter.fillPath(path, frame.fill()->toQColor());
+  if (frame.borderLineStyle()) painter.strokePath(path, frame.borderLineStyle()->pen());
+  if (f.graph.plotArea().fill()) {
+    painter.fillRect(f.area, f.graph.plotArea().fill()->toQColor());
   }
+}
 
-  for (const auto& [axis, ticks, map] :
-       {std::tuple(&graph.xAxis(), &xTicks, &xMap), std::tuple(&graph.yAxis(), &yTicks, &yMap)}) {
-    for (const ChartAxisLabel& label : ChartAxisLabels::layout(*axis, *ticks, *map, layout)) {
-      drawText(painter, flip(label.rect), label.text, axis->labelTextStyle(), Qt::AlignVCenter);
+void ChartRenderer::drawGrid(const Frame& f) {
+  if (!f.hasAxes()) return;
+  const Saved saved(f.painter);
+  f.painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRect& rect = f.axisRect;
+  if (const auto& grid = f.graph.xAxis().majorGridLineStyle()) {
+    f.painter.setPen(grid->pen());
+    for (double x : f.xPositions(f.xTicks.major)) {
+      drawCrisp(f.painter, f.paged, QLineF(x, rect.bottom(), x, rect.top()));
     }
   }
+  if (const auto& grid = f.graph.yAxis().majorGridLineStyle()) {
+    f.painter.setPen(grid->pen());
+    for (double y : f.yPositions(f.yTicks.major)) {
+      drawCrisp(f.painter, f.paged, QLineF(rect.left(), y, rect.right(), y));
+    }
+  }
+}
 
-  // Symbols: on pixel devices stamped from one image per look, on paged devices drawn as paths.
-  painter.save();
-  painter.setClipRect(area);
+void ChartRenderer::drawDataLines(const Frame& f) {
+  if (!f.hasAxes()) return;
+  ChartCurve::Sampling sampling;
+  sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(f.scale.x());
+  sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(f.scale.x()), std::abs(f.scale.y()));
+  ChartLineStroker stroker(f.painter, f.area);
+  for (const auto& plot : f.graph.allPlots()) {
+    const auto& style = plot->dataLineStyle();
+    if (plot->isHidden() || !style || !(style->lineWidth > 0)) continue;
+    const double reach = std::min(style->lineWidth, 1e3) + 2;
+    sampling.visibleMinX = -reach;
+    sampling.visibleMaxX = f.layout.plotArea.width() + reach;
+    QList<QPointF> points = plot->lineViewPoints(f.xMap, f.yMap, sampling);
+    for (QPointF& p : points) p = f.toPainter(p);
+    stroker.stroke(points, style->pen());
+  }
+}
+
+void ChartRenderer::drawAxes(const Frame& f) {
+  if (!f.hasAxes()) return;
+  QPainter& painter = f.painter;
+  const Saved saved(painter);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
+  const QPointF corner(f.axisRect.left(), f.axisRect.bottom());
+  const ChartAxis& xAxis = f.graph.xAxis();
+  painter.setPen(penOf(xAxis.axisLineStyle()));
+  drawCrisp(painter, f.paged, QLineF(corner, corner + QPointF(f.axisRect.width(), 0)));
+  for (const auto& [values, style, in, out] :
+       {std::tuple(&f.xTicks.major, &xAxis.majorTickLineStyle(), xAxis.majorTickInside(),
+                   xAxis.majorTickOutside()),
+        std::tuple(&f.xTicks.minor, &xAxis.minorTickLineStyle(), xAxis.minorTickInside(),
+                   xAxis.minorTickOutside())}) {
+    painter.setPen(penOf(*style));
+    for (double x : f.xPositions(*values)) {
+      drawCrisp(painter, f.paged, QLineF(x, corner.y() + out, x, corner.y() - in));
+    }
+  }
+  const ChartAxis& yAxis = f.graph.yAxis();
+  painter.setPen(penOf(yAxis.axisLineStyle()));
+  drawCrisp(painter, f.paged, QLineF(corner, corner - QPointF(0, f.axisRect.height())));
+  for (const auto& [values, style, in, out] :
+       {std::tuple(&f.yTicks.major, &yAxis.majorTickLineStyle(), yAxis.majorTickInside(),
+                   yAxis.majorTickOutside()),
+        std::tuple(&f.yTicks.minor, &yAxis.minorTickLineStyle(), yAxis.minorTickInside(),
+                   yAxis.minorTickOutside())}) {
+    painter.setPen(penOf(*style));
+    for (double y : f.yPositions(*values)) {
+      drawCrisp(painter, f.paged, QLineF(corner.x() - out, y, corner.x() + in, y));
+    }
+  }
+}
+
+void ChartRenderer::drawTickLabels(const Frame& f) {
+  for (const auto& [axis, ticks, map] : {std::tuple(&f.graph.xAxis(), &f.xTicks, &f.xMap),
+                                         std::tuple(&f.graph.yAxis(), &f.yTicks, &f.yMap)}) {
+    for (const ChartAxisLabel& label : ChartAxisLabels::layout(*axis, *ticks, *map, f.layout)) {
+      drawText(f.painter, f.flip(label.rect), label.text, axis->labelTextStyle(), Qt::AlignVCenter);
+    }
+  }
+}
+
+// On pixel devices stamped from one image per look, on paged devices drawn as paths.
+void ChartRenderer::drawSymbols(const Frame& f) {
+  QPainter& painter = f.painter;
+  const Saved saved(painter);
+  painter.setClipRect(f.area);
   const QTransform toDevice = painter.transform();
-  if (!paged) painter.resetTransform();
-  const QRectF deviceArea = toDevice.mapRect(area);
-  for (const auto& plot : graph.allPlots()) {
+  if (!f.paged) painter.resetTransform();
+  const QRectF deviceArea = toDevice.mapRect(f.area);
+  for (const auto& plot : f.graph.allPlots()) {
     if (plot->isHidden() || !plot->plotSymbol()) continue;
     const ChartPlotSymbol& symbol = *plot->plotSymbol();
     if (symbol.shape == ChartSymbolShape::None) continue;
-    if (paged || !ChartSymbolStamps::suits(symbol, scale)) {
+    if (f.paged || !ChartSymbolStamps::suits(symbol, f.scale)) {
       painter.setTransform(toDevice);
       const QPainterPath path = symbol.path();
       symbol.setUpPainter(painter);
       const double margin = std::max(symbol.size.width(), symbol.size.height());
-      const QRectF visible = area.adjusted(-margin, -margin, margin, margin);
-      for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
-        const QPointF p = toPainter(v);
+      const QRectF visible = f.area.adjusted(-margin, -margin, margin, margin);
+      for (const QPointF& v : plot->viewPoints(f.xMap, f.yMap)) {
+        const QPointF p = f.toPainter(v);
         if (!visible.contains(p)) continue;
         painter.translate(p);
         painter.drawPath(path);
         painter.translate(-p);
       }
-      if (!paged) painter.resetTransform();
+      if (!f.paged) painter.resetTransform();
       continue;
     }
     const double margin = std::max(symbol.size.width(), symbol.size.height()) *
-                          std::max(std::abs(scale.x()), std::abs(scale.y()));
+                          std::max(std::abs(f.scale.x()), std::abs(f.scale.y()));
     const QRectF visible = deviceArea.adjusted(-margin, -margin, margin, margin);
-    for (const QPointF& v : plot->viewPoints(xMap, yMap)) {
-      const QPointF p = toDevice.map(toPainter(v));
+    for (const QPointF& v : plot->viewPoints(f.xMap, f.yMap)) {
+      const QPointF p = toDevice.map(f.toPainter(v));
       if (!visible.contains(p)) continue;
-      const ChartSymbolStamps::Stamp& stamp = m_stamps->stamp(symbol, scale, p);
+      const ChartSymbolStamps::Stamp& stamp = m_stamps->stamp(symbol, f.scale, p);
       painter.drawImage(ChartSymbolStamps::where(stamp, p), stamp.image);
     }
   }
   m_stamps->endFrame();
-  painter.restore();
+}
 
-  for (const auto& annotation : graph.plotArea().annotations()) {
+void ChartRenderer::drawAnnotations(const Frame& f) {
+  QPainter& painter = f.painter;
+  for (const auto& annotation : f.graph.plotArea().annotations()) {
     const QRectF box =
-        flip(annotation->frameInPlotArea(xMap, yMap).translated(layout.plotArea.topLeft()));
+        f.flip(annotation->frameInPlotArea(f.xMap, f.yMap).translated(f.layout.plotArea.topLeft()));
     if (!finite(box)) continue;
     if (const auto* text = std::get_if<ChartTextLayer>(&annotation->content())) {
       if (text->backgroundFill) painter.fillRect(box, text->backgroundFill->toQColor());
@@ -252,74 +332,79 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
       }
     }
   }
+}
 
-  const ChartAxis& xAxis = graph.xAxis();
+void ChartRenderer::drawTitles(const Frame& f) {
+  QPainter& painter = f.painter;
+  const ChartPlotSpace& space = f.graph.defaultPlotSpace();
+  const QRectF& plotArea = f.layout.plotArea;
+  const ChartAxis& xAxis = f.graph.xAxis();
   if (!xAxis.title().isEmpty()) {
     const QSizeF text = QFontMetricsF(xAxis.titleTextStyle().font())
                             .boundingRect(QRectF(), Qt::AlignHCenter, xAxis.title())
                             .size();
     const double centre =
-        layout.plotArea.x() + xMap.transform(xAxis.titleLocation().value_or(
-                                  std::midpoint(space.xRange().location(), space.xRange().end())));
-    const double top = layout.plotArea.y() - xAxis.titleOffset();
+        plotArea.x() + f.xMap.transform(xAxis.titleLocation().value_or(
+                           std::midpoint(space.xRange().location(), space.xRange().end())));
+    const double top = plotArea.y() - xAxis.titleOffset();
     drawText(
         painter,
-        flip(QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height())),
+        f.flip(QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height())),
         xAxis.title(), xAxis.titleTextStyle());
   }
-  const ChartAxis& yAxis = graph.yAxis();
+  const ChartAxis& yAxis = f.graph.yAxis();
   if (!yAxis.title().isEmpty()) {
     const QSizeF text = QFontMetricsF(yAxis.titleTextStyle().font())
                             .boundingRect(QRectF(), Qt::AlignHCenter, yAxis.title())
                             .size();
-    const QPointF centre = flip(
-        QPointF(layout.plotArea.x() - yAxis.titleOffset() - text.height() / 2,
-                layout.plotArea.y() + yMap.transform(yAxis.titleLocation().value_or(std::midpoint(
+    const QPointF centre =
+        f.flip(QPointF(plotArea.x() - yAxis.titleOffset() - text.height() / 2,
+                       plotArea.y() + f.yMap.transform(yAxis.titleLocation().value_or(std::midpoint(
                                           space.yRange().location(), space.yRange().end())))));
     if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {
-      painter.save();
+      const Saved saved(painter);
       painter.translate(centre);
       painter.rotate(-90);
       drawText(painter, QRectF(-text.width() / 2, -text.height() / 2, text.width(), text.height()),
                yAxis.title(), yAxis.titleTextStyle());
-      painter.restore();
     }
   }
-  if (!layout.title.isEmpty()) {
-    drawText(painter, flip(layout.title), graph.title(), graph.titleTextStyle());
+  if (!f.layout.title.isEmpty()) {
+    drawText(painter, f.flip(f.layout.title), f.graph.title(), f.graph.titleTextStyle());
   }
+}
 
-  const std::shared_ptr<ChartLegend>& legend = graph.legend();
-  if (legend && layout.legendFrame) {
-    const QRectF legendFrame = *layout.legendFrame;
-    QPainterPath path;
-    path.addRoundedRect(flip(legendFrame), legend->cornerRadius(), legend->cornerRadius());
-    if (legend->fill()) painter.fillPath(path, legend->fill()->toQColor());
-    if (legend->borderLineStyle()) painter.strokePath(path, legend->borderLineStyle()->pen());
-    const ChartLegendLayout entries = legend->layout();
-    const QRectF page(QPointF(0, 0), size);
-    for (qsizetype i = 0; i < entries.entries.size(); ++i) {
-      const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];
-      const QRectF entry = flip(entries.entries[i].translated(legendFrame.topLeft()));
-      // A legend of thousands of series reaches far past the chart; only what shows is drawn.
-      if (!plot || !entry.intersects(page)) continue;
-      painter.save();
-      if (plot->isHidden()) painter.setOpacity(0.4);
-      const QRectF swatch = flip(entries.swatches[i].translated(legendFrame.topLeft()));
-      if (plot->dataLineStyle()) {
-        painter.setPen(plot->dataLineStyle()->pen());
-        painter.drawLine(QPointF(swatch.left(), swatch.center().y()),
-                         QPointF(swatch.right(), swatch.center().y()));
-      }
-      if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
-        plot->plotSymbol()->setUpPainter(painter);
-        painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
-      }
-      const QRectF textRect(swatch.right() + legend->titleOffset(), entry.top(),
-                            std::max(0.0, entry.right() - swatch.right() - legend->titleOffset()),
-                            entry.height());
-      drawText(painter, textRect, plot->title(), legend->textStyle(), Qt::AlignVCenter);
-      painter.restore();
+void ChartRenderer::drawLegend(const Frame& f) {
+  const std::shared_ptr<ChartLegend>& legend = f.graph.legend();
+  if (!legend || !f.layout.legendFrame) return;
+  QPainter& painter = f.painter;
+  const QRectF legendFrame = *f.layout.legendFrame;
+  QPainterPath path;
+  path.addRoundedRect(f.flip(legendFrame), legend->cornerRadius(), legend->cornerRadius());
+  if (legend->fill()) painter.fillPath(path, legend->fill()->toQColor());
+  if (legend->borderLineStyle()) painter.strokePath(path, legend->borderLineStyle()->pen());
+  const ChartLegendLayout entries = legend->layout();
+  const QRectF page(QPointF(0, 0), f.size);
+  for (qsizetype i = 0; i < entries.entries.size(); ++i) {
+    const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];
+    const QRectF entry = f.flip(entries.entries[i].translated(legendFrame.topLeft()));
+    // A legend of thousands of series reaches far past the chart; only what shows is drawn.
+    if (!plot || !entry.intersects(page)) continue;
+    const Saved saved(painter);
+    if (plot->isHidden()) painter.setOpacity(0.4);
+    const QRectF swatch = f.flip(entries.swatches[i].translated(legendFrame.topLeft()));
+    if (plot->dataLineStyle()) {
+      painter.setPen(plot->dataLineStyle()->pen());
+      painter.drawLine(QPointF(swatch.left(), swatch.center().y()),
+                       QPointF(swatch.right(), swatch.center().y()));
     }
+    if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
+      plot->plotSymbol()->setUpPainter(painter);
+      painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
+    }
+    const QRectF textRect(swatch.right() + legend->titleOffset(), entry.top(),
+                          std::max(0.0, entry.right() - swatch.right() - legend->titleOffset()),
+                          entry.height());
+    drawText(painter, textRect, plot->title(), legend->textStyle(), Qt::AlignVCenter);
   }
 }

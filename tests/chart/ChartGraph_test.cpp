@@ -481,6 +481,30 @@ TEST(GraphRender, DegenerateRangesStayDrawable) {
   }
 }
 
+// Memory that runs out while a plot is drawn (here its records, loaded on first use) leaves the
+// chart empty, its fill alone, and the next render draws it whole.
+TEST(GraphRender, OutOfMemoryLeavesTheChartEmpty) {
+  struct Exhausted : Points {
+    bool exhausted = true;
+    double numberForPlot(const ChartScatterPlot& plot, ChartScatterField field,
+                         std::size_t index) override {
+      if (exhausted) throw std::bad_alloc();
+      return Points::numberForPlot(plot, field, index);
+    }
+  };
+  Fixture f;
+  Exhausted source;
+  source.series = f.points.series;
+  for (const auto& plot : f.plots) plot->setDataSource(&source);
+  f.graph.xAxis().setTitle("Date_Time");
+  QImage empty(800, 600, QImage::Format_ARGB32_Premultiplied);
+  empty.fill(Qt::white);
+  EXPECT_EQ(chart_fixture::largestChannelDifference(f.graph.imageOfLayer(), empty), 0);
+  source.exhausted = false;
+  for (const auto& plot : f.plots) plot->reloadData();
+  EXPECT_GT(chart_fixture::largestChannelDifference(f.graph.imageOfLayer(), empty), 200);
+}
+
 TEST(HostingView, SizesTheGraphAndTurnsMouseEventsIntoGraphPoints) {
   auto graph = std::make_shared<ChartGraph>();
   Recorder recorder;
