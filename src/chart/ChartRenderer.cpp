@@ -303,14 +303,14 @@ void ChartRenderer::drawSymbols(const Frame& f) {
     const double margin = std::max(symbol.size.width(), symbol.size.height()) *
                           std::max(std::abs(f.scale.x()), std::abs(f.scale.y()));
     const QRectF visible = deviceArea.adjusted(-margin, -margin, margin, margin);
+    ChartSymbolStamps::Look& look = m_stamps->look(symbol, f.scale);
     for (const QPointF& v : plot->viewPoints(f.xMap, f.yMap)) {
       const QPointF p = toDevice.map(f.toPainter(v));
       if (!visible.contains(p)) continue;
-      const ChartSymbolStamps::Stamp& stamp = m_stamps->stamp(symbol, f.scale, p);
+      const ChartSymbolStamps::Stamp& stamp = look.stamp(p);
       painter.drawImage(ChartSymbolStamps::where(stamp, p), stamp.image);
     }
   }
-  m_stamps->endFrame();
 }
 
 void ChartRenderer::drawAnnotations(const Frame& f) {

@@ -49,36 +49,20 @@ bool ChartSymbolStamps::suits(const ChartPlotSymbol& symbol, QPointF scale) {
   return std::isfinite(reach) && reach <= 64;
 }
 
-const ChartSymbolStamps::Stamp& ChartSymbolStamps::stamp(const ChartPlotSymbol& symbol,
-                                                         QPointF scale, QPointF centre) {
+const ChartSymbolStamps::Stamp& ChartSymbolStamps::Look::stamp(QPointF centre) {
   int x = 0, y = 0;
   const QPoint phases(phase(centre.x(), x), phase(centre.y(), y));
-  if (m_lastLook == m_looks.end() || m_lastLook->symbol != symbol || m_lastLook->scale != scale) {
-    auto same = [&](const Look& look) { return look.symbol == symbol && look.scale == scale; };
-    // Plots ask in the same order every frame, so the look wanted is mostly the next one: a
-    // chart of thousands of series does not search them all for each.
-    const auto after = m_lastLook == m_looks.end() ? m_looks.begin() : std::next(m_lastLook);
-    auto found = std::find_if(after, m_looks.end(), same);
-    if (found == m_looks.end()) {
-      found = std::find_if(m_looks.begin(), after, same);
-      if (found == after) {
-        found = m_looks.emplace(m_looks.end());
-        found->symbol = symbol;
-        found->scale = scale;
-      }
-    }
-    found->used = true;
-    m_lastLook = found;
-  }
-  std::optional<Stamp>& stamp = m_lastLook->stamps[std::size_t(phases.x() * kPhases + phases.y())];
-  if (!stamp) stamp = draw(symbol, scale, phases);
+  std::optional<Stamp>& stamp = m_stamps[std::size_t(phases.x() * kPhases + phases.y())];
+  if (!stamp) stamp = draw(m_symbol, m_scale, phases);
   return *stamp;
 }
 
-void ChartSymbolStamps::endFrame() {
-  std::erase_if(m_looks, [](const Look& look) { return !look.used; });
-  for (Look& look : m_looks) look.used = false;
-  m_lastLook = m_looks.end();
+ChartSymbolStamps::Look& ChartSymbolStamps::look(const ChartPlotSymbol& symbol, QPointF scale) {
+  const auto found = std::find_if(m_looks.begin(), m_looks.end(),
+                                  [&](const Look& look) { return look.is(symbol, scale); });
+  if (found != m_looks.end()) return *found;
+  if (m_looks.size() >= kMaxLooks) m_looks.clear();
+  return m_looks.emplace_back(symbol, scale);
 }
 
 QPoint ChartSymbolStamps::where(const Stamp& stamp, QPointF centre) {

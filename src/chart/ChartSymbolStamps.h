@@ -20,32 +20,33 @@ class ChartSymbolStamps {
   };
   // Sub-pixel positions a stamp is drawn for, per axis: the centre lands within 1/8 pixel.
   static constexpr int kPhases = 4;
+  // More looks than this, and the stamps start anew, so that styles that went do not pile up.
+  static constexpr std::size_t kMaxLooks = 64;
 
-  ChartSymbolStamps() = default;
-  // It keeps a place in its own list of looks.
-  ChartSymbolStamps(const ChartSymbolStamps&) = delete;
-  ChartSymbolStamps& operator=(const ChartSymbolStamps&) = delete;
+  // The stamps of one symbol at one scale (device pixels per point, x and y).
+  class Look {
+   public:
+    Look(const ChartPlotSymbol& symbol, QPointF scale) : m_symbol(symbol), m_scale(scale) {}
+    bool is(const ChartPlotSymbol& symbol, QPointF scale) const {
+      return m_symbol == symbol && m_scale == scale;
+    }
+    // The stamp for a centre at the device point `centre`, drawn when first asked for; draw it
+    // at the pixel where(stamp, centre) answers.
+    const Stamp& stamp(QPointF centre);
+
+   private:
+    ChartPlotSymbol m_symbol;
+    QPointF m_scale;
+    std::array<std::optional<Stamp>, kPhases * kPhases> m_stamps;  // by phase
+  };
 
   // Whether a stamp suits the symbol at that scale: a huge symbol is better drawn as a path than
   // held as an image.
   static bool suits(const ChartPlotSymbol& symbol, QPointF scale);
-  // The stamp of `symbol` at `scale` device pixels per point (x and y) for a centre at the
-  // device point `centre`; draw it at the pixel where(centre) answers.
-  const Stamp& stamp(const ChartPlotSymbol& symbol, QPointF scale, QPointF centre);
+  // The look of `symbol` at `scale`, asked for once per plot; it stays valid until the next call.
+  Look& look(const ChartPlotSymbol& symbol, QPointF scale);
   static QPoint where(const Stamp& stamp, QPointF centre);
-  // Drops the stamps not asked for since the previous call, so styles that went do not pile up.
-  void endFrame();
 
  private:
-  struct Look {
-    ChartPlotSymbol symbol;
-    QPointF scale;
-    // By phase, each drawn when first asked for.
-    std::array<std::optional<Stamp>, kPhases * kPhases> stamps;
-    bool used = false;  // since the previous endFrame
-  };
-  // Node-based, so that stamps stay where they are while looks are added.
   std::list<Look> m_looks;
-  // A plot asks for one look at every point; end() before the first.
-  std::list<Look>::iterator m_lastLook = m_looks.end();
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+
 namespace {
 
 // The bounding box of the pixels that are not white.
@@ -83,8 +86,23 @@ TEST(PlotSymbolShapes, FillTakesItsAlpha) {
   EXPECT_NEAR(qRed(image.pixel(10, 10)), 128, 2);
 }
 
+// The ink of each channel over the whole image: placement moves it, but keeps its amount.
+std::array<qint64, 3> inkOf(const QImage& image) {
+  std::array<qint64, 3> ink{};
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      ink[0] += 255 - qRed(p);
+      ink[1] += 255 - qGreen(p);
+      ink[2] += 255 - qBlue(p);
+    }
+  }
+  return ink;
+}
+
 // A stamp looks as the symbol's path drawn at the same centre, up to its 1/8 pixel of placement,
-// at any scale, for every shape.
+// at any scale, for every shape: each pixel near, and the ink of every channel within 3 % (a fill
+// at half its alpha takes a quarter of its ink away).
 TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
   ChartSymbolStamps stamps;
   for (const QPointF scale : {QPointF(1, 1), QPointF(2, 2)}) {
@@ -105,14 +123,17 @@ TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
       }
       {
         QPainter painter(&stamped);
-        const ChartSymbolStamps::Stamp& stamp = stamps.stamp(symbol, scale, centre);
+        const ChartSymbolStamps::Stamp& stamp = stamps.look(symbol, scale).stamp(centre);
         painter.drawImage(ChartSymbolStamps::where(stamp, centre), stamp.image);
       }
-      EXPECT_LE(chart_fixture::largestChannelDifference(drawn, stamped), 64)
-          << "shape " << shape << " at scale " << scale.x();
+      SCOPED_TRACE(testing::Message() << "shape " << shape << " at scale " << scale.x());
+      EXPECT_LE(chart_fixture::largestChannelDifference(drawn, stamped), 64);
       EXPECT_EQ(inkBox(drawn).isEmpty(), inkBox(stamped).isEmpty());
+      const std::array<qint64, 3> want = inkOf(drawn), got = inkOf(stamped);
+      for (std::size_t c = 0; c < want.size(); ++c) {
+        EXPECT_LE(std::abs(got[c] - want[c]), want[c] * 3 / 100 + 255) << "channel " << c;
+      }
     }
-    stamps.endFrame();
   }
   ChartPlotSymbol huge = ChartPlotSymbol::withShape(ChartSymbolShape::Ellipse);
   huge.size = QSizeF(1e6, 1e6);
@@ -120,9 +141,9 @@ TEST(PlotSymbolStamps, LookAsThePathDrawnInPlace) {
   EXPECT_TRUE(ChartSymbolStamps::suits(ChartPlotSymbol::withShape(ChartSymbolShape::Star), {2, 2}));
 }
 
-// Looks that differ in any field get stamps of their own; a look asked for again in the next frame
-// keeps its stamp, and one not asked for during a whole frame is dropped and drawn anew.
-TEST(PlotSymbolStamps, KeptWhileAskedForFrameAfterFrame) {
+// Looks that differ in any field get stamps of their own; a look asked for again keeps its
+// stamps while others are added, until more looks than are kept start them anew.
+TEST(PlotSymbolStamps, KeptUntilTooManyLooks) {
   ChartSymbolStamps stamps;
   ChartPlotSymbol a = ChartPlotSymbol::withShape(ChartSymbolShape::Ellipse);
   a.fill = ChartColor::redColor();
@@ -130,17 +151,17 @@ TEST(PlotSymbolStamps, KeptWhileAskedForFrameAfterFrame) {
   b.fill = ChartColor::redColor().colorWithAlphaComponent(0.5);
   const QPointF scale(1, 1), centre(10, 10);
   auto key = [&](const ChartPlotSymbol& s) {
-    return stamps.stamp(s, scale, centre).image.cacheKey();
+    return stamps.look(s, scale).stamp(centre).image.cacheKey();
   };
-  const ChartSymbolStamps::Stamp& held = stamps.stamp(a, scale, centre);
+  const ChartSymbolStamps::Stamp& held = stamps.look(a, scale).stamp(centre);
   const qint64 firstA = held.image.cacheKey(), firstB = key(b);
   EXPECT_NE(firstA, firstB);
-  for (int i = 0; i < 20; ++i) stamps.stamp(a, QPointF(1, 1 + i), QPointF(10 + i * 0.25, 10));
+  for (int i = 0; i < 20; ++i) stamps.look(a, QPointF(1, 1 + i)).stamp(QPointF(10 + i * 0.25, 10));
   EXPECT_EQ(held.image.cacheKey(), firstA);  // still there while others are added
   EXPECT_EQ(key(a), firstA);
-  stamps.endFrame();
-  EXPECT_EQ(key(a), firstA);
-  stamps.endFrame();
-  EXPECT_EQ(key(a), firstA);
-  EXPECT_NE(key(b), firstB);
+  EXPECT_EQ(key(b), firstB);
+  for (std::size_t i = 0; i < ChartSymbolStamps::kMaxLooks; ++i) {
+    stamps.look(a, QPointF(2, 1 + double(i))).stamp(centre);
+  }
+  EXPECT_NE(key(a), firstA);
 }
