@@ -48,8 +48,8 @@ inline std::shared_ptr<ChartNumberFormatter> digits(int n) {
   return f;
 }
 
-// Five series: an hour of readings a minute apart (smooth), or 2001 points each alternating as a
-// min/max thinning of a noisy million-line file keeps them.
+// Five series: an hour of readings a minute apart (smooth), or 2001 jagged points each, as thinning
+// keeps every n-th record of a noisy million-line file.
 inline QList<QList<QPointF>> recordingSeries(bool dense) {
   QList<QList<QPointF>> out(5);
   const int n = dense ? 2001 : 61;

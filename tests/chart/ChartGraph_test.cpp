@@ -579,7 +579,7 @@ TEST(HostingView, RendersOncePerChangeAndShowsTheKeptChartOtherwise) {
 }
 
 // A recording of 2000 series over four lines: the series, their legend entries and the chart are
-// built and drawn once each, at a cost that grows with the number of series, not its cube.
+// built, drawn and hit.
 TEST(GraphManySeries, TwoThousandColumnsDrawAndHitTest) {
   QFile file(QStringLiteral(VORN_TEST_DATA "/chart/plot_2000_columns.txt"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

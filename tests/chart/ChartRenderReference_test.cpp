@@ -12,8 +12,8 @@ constexpr int kTolerance = 64;
 constexpr qsizetype kAllowed = 320;
 }  // namespace
 
-// The stored pictures in tests/data/chart are the charts as drawn before the renderer was
-// reworked; a change of the look on purpose refreshes them (see the README there).
+// The stored pictures in tests/data/chart are the charts as drawn when they were last refreshed; a
+// change of the look on purpose refreshes them (see the README there).
 TEST(ChartRenderReference, PicturesDifferOnlyByAntialiasing) {
   const QDir dir(QStringLiteral(VORN_TEST_DATA "/chart"));
   const bool refresh = qEnvironmentVariableIsSet("VORN_REFRESH_CHART_REFERENCES");
