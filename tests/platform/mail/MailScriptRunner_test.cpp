@@ -103,6 +103,19 @@ class MailLog {
   QtMessageHandler m_previous;
 };
 
+// PATH names only an empty folder while it lives: no sendmail is found there.
+class EmptyPath {
+ public:
+  EmptyPath() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(m_empty.path())); }
+  ~EmptyPath() { qputenv("PATH", m_oldPath); }
+  EmptyPath(const EmptyPath&) = delete;
+  EmptyPath& operator=(const EmptyPath&) = delete;
+
+ private:
+  QTemporaryDir m_empty;
+  QByteArray m_oldPath;
+};
+
 }  // namespace
 
 TEST(MailScriptRunner, SendsTheMessageThroughSendmail) {
@@ -209,14 +222,27 @@ TEST(MailScriptRunner, SendmailThatRefusesIsLoggedWhenItEnds) {
   EXPECT_TRUE(log.text().contains("status 75"));
 }
 
+TEST(MailScriptRunner, SendmailNotOnPathIsTheFallback) {
+  FakeSendmail sendmail(QStringLiteral("sendmail-record"));
+  const EmptyPath path;
+  EXPECT_TRUE(
+      MailScriptRunner(sendmail.program()).run(script("n", "a@example.com", "s", "m")).isEmpty());
+  EXPECT_EQ(sendmail.argv(), QStringList({"-i", "--", "a@example.com"}));
+}
+
 TEST(MailScriptRunner, NoSendmailIsAnError) {
-  if (QFile::exists("/usr/sbin/sendmail")) GTEST_SKIP() << "this machine has /usr/sbin/sendmail";
-  QTemporaryDir empty;
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(empty.path()));
-  const QVariantMap info = MailScriptRunner().run(script("n", "a@example.com", "s", "m"));
-  qputenv("PATH", oldPath);
-  EXPECT_EQ(errorNumber(info), MailScriptRunner::kMailerMissing);
+  const EmptyPath path;
+  QTemporaryDir dir;
+  const QString notExecutable = dir.filePath(QStringLiteral("sendmail"));
+  QFile file(notExecutable);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\n");
+  file.close();
+  for (const QString& fallback :
+       {dir.filePath(QStringLiteral("missing")), notExecutable, dir.path(), QString()}) {
+    const QVariantMap info = MailScriptRunner(fallback).run(script("n", "a@example.com", "s", "m"));
+    EXPECT_EQ(errorNumber(info), MailScriptRunner::kMailerMissing) << fallback.toStdString();
+  }
 }
 
 TEST(MailScriptRunner, HangingSendmailNeverHoldsTheCallerAndIsEndedWithItsChildren) {
