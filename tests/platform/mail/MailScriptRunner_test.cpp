@@ -1,10 +1,10 @@
 #include "platform/mail/MailScriptRunner.h"
+#include "CategoryLog.h"
 #include "FakeSendmail.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,32 +76,6 @@ QString script(const QString& name, const QString& address, const QString& subje
 int errorNumber(const QVariantMap& info) {
   return info.value(MailScriptRunner::kErrorNumber).toInt();
 }
-
-// What reaches the "vorn.mail" log while it lives.
-class MailLog {
- public:
-  MailLog() {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorn.mail.debug=true"));
-    lines().clear();
-    m_previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-          if (context.category && qstrcmp(context.category, "vorn.mail") == 0)
-            lines().append(message);
-        });
-  }
-  ~MailLog() {
-    qInstallMessageHandler(m_previous);
-    QLoggingCategory::setFilterRules(QString());
-  }
-  QString text() const { return lines().join('\n'); }
-
- private:
-  static QStringList& lines() {
-    static QStringList all;
-    return all;
-  }
-  QtMessageHandler m_previous;
-};
 
 // PATH names only an empty folder while it lives: no sendmail is found there.
 class EmptyPath {
@@ -213,7 +187,7 @@ TEST(MailScriptRunner, RunTimeErrorsStopBeforeSending) {
 }
 
 TEST(MailScriptRunner, SendmailThatRefusesIsLoggedWhenItEnds) {
-  MailLog log;
+  const CategoryLog log("vorn.mail");
   FakeSendmail sendmail(QStringLiteral("sendmail-refuse"));
   // Known only later: the answer cannot tell, as a mail program's queue could not.
   EXPECT_TRUE(MailScriptRunner().run(script("n", "a@example.com", "s", "m")).isEmpty());
@@ -246,7 +220,7 @@ TEST(MailScriptRunner, NoSendmailIsAnError) {
 }
 
 TEST(MailScriptRunner, HangingSendmailNeverHoldsTheCallerAndIsEndedWithItsChildren) {
-  MailLog log;
+  const CategoryLog log("vorn.mail");
   FakeSendmail sendmail(QStringLiteral("sendmail-fork"));
   MailScriptRunner runner;
   runner.setTimeLimit(std::chrono::milliseconds(1500));
