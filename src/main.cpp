@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +14,8 @@
 #include "platform/text/UserLocale.h"
 
 #ifdef VORN_SIMULATED
+#include <unistd.h>
+
 #include "platform/hid/SimulatedSensor.h"
 #endif
 
@@ -25,6 +28,7 @@ struct SimulationOptions {
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
   double startupDelay = ReadingSchedule::kStartupDelaySeconds;
+  int termAtRequest = 0;  // never
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and
@@ -44,7 +48,11 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
   const QCommandLineOption startupDelay("startup-delay", "Start-up delay in SECONDS (4).",
                                         "SECONDS", "4");
-  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt, startupDelay});
+  // A termination signal that surely comes in the middle of a reading, for the end-to-end tests.
+  const QCommandLineOption termAtRequest(
+      "term-at-request", "Send the application SIGTERM as the sensor takes request N (1 or more).",
+      "N");
+  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt, startupDelay, termAtRequest});
 
   const bool parsed = parser.parse(arguments);
   if (parsed && parser.isSet(help)) {
@@ -90,6 +98,14 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   if (!seconds(plugAt, options.plugAt)) return 2;
   if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return 2;
   if (!seconds(startupDelay, options.startupDelay)) return 2;
+  if (parser.isSet(termAtRequest)) {
+    bool ok = false;
+    options.termAtRequest = parser.value(termAtRequest).toInt(&ok);
+    if (!ok || options.termAtRequest < 1) {
+      std::fprintf(stderr, "vorn-sim: --term-at-request needs a whole number, 1 or more\n");
+      return 2;
+    }
+  }
   return std::nullopt;
 }
 
@@ -112,6 +128,13 @@ void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& op
     QTimer::singleShot(int(options.unplugAt * 1000.0), handle, [handle, unit] {
       if (handle && *unit != 0) handle->unplug(*unit);
     });
+  }
+  if (options.termAtRequest > 0) {
+    auto received = std::make_shared<int>(0);
+    QObject::connect(handle, &SimulatedSensor::reportReceived, handle,
+                     [received, last = options.termAtRequest] {
+                       if (++*received == last) ::kill(::getpid(), SIGTERM);
+                     });
   }
   controller.setHidBackend(std::move(sensor));
   controller.setStartupDelay(options.startupDelay);

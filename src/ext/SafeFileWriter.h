@@ -10,6 +10,7 @@
 // folder) is a failed write, found out without blocking on it.
 class SafeFileWriter {
  public:
-  // Answers whether all of `bytes` now stand at `path`. A replaced file keeps its permissions.
+  // Answers whether all of `bytes` now stand at `path`. A replaced file keeps its permissions. A
+  // failure is logged to "vorn.files" with its reason.
   static bool write(const QString& path, const QByteArray& bytes);
 };

@@ -108,20 +108,18 @@ TEST_F(Harness, RecordsTheSimulatedReadingsAndResumesAfterARestart) {
 
 TEST_F(Harness, ATerminationSignalDuringAReadingLetsItFinishAndQuitsAtOnce) {
   storeRecordingPrefs();
-  start({});
-  // Each line is appended as its reading ends; the next reading runs from about 0.8 s to 1.0 s
-  // later (one second apart, two 0.1 s waits each), so the signal lands inside it.
-  ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
-  const int lines = int(dataLines().size());
-  ASSERT_TRUE(waitFor([&] { return int(dataLines().size()) > lines; }, 3000));
-  wait(880);
-  QElapsedTimer clock;
-  clock.start();
-  ASSERT_TRUE(endWith(SIGTERM));
-  EXPECT_LT(clock.elapsed(), 3000);
-  // The reading that was caught ended normally: no failed line, no reset.
-  const QStringList last = dataLines();
-  EXPECT_EQ(last.last().split('\t').value(1), "23.8889");
+  // Each reading asks for the temperature, then the humidity: the signal comes as the sensor takes
+  // the first request of the second reading, while that reading is under way.
+  start({"--term-at-request", "3"});
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+  // The reading that was caught ended normally, as the first did (no failed line, no reset), and
+  // none came after it.
+  const QStringList lines = dataLines();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[2].split('\t').mid(1), lines[1].split('\t').mid(1));
+  EXPECT_EQ(lines[2].split('\t').value(1), "23.8889");
   bool loaded = false;
   EXPECT_EQ(VORNPrefs::initFromFile(prefsPath(), &loaded)->readInterval(), 1.0);
   EXPECT_TRUE(loaded);
@@ -159,7 +157,8 @@ TEST_F(Harness, FirstLaunchWritesThePreferencesAndQuittingSavesThemAgain) {
 TEST_F(Harness, BadArgumentsAreRefused) {
   for (const QStringList& arguments :
        {QStringList{"--temp-raw", "70000"}, QStringList{"--rh-raw", "x"},
-        QStringList{"--plug-at", "-1"}, QStringList{"--no-such-option"}, QStringList{"stray"}}) {
+        QStringList{"--plug-at", "-1"}, QStringList{"--term-at-request", "0"},
+        QStringList{"--no-such-option"}, QStringList{"stray"}}) {
     start(arguments);
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();

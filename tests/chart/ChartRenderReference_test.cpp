@@ -1,4 +1,5 @@
 #include "ChartFixtureGraphs.h"
+#include "ChartFonts.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,6 +16,7 @@ constexpr qsizetype kAllowed = 320;
 // The stored pictures in tests/data/chart are the charts as drawn when they were last refreshed; a
 // change of the look on purpose refreshes them (see the README there).
 TEST(ChartRenderReference, PicturesDifferOnlyByAntialiasing) {
+  ASSERT_TRUE(chartFontsResolve());
   const QDir dir(QStringLiteral(VORN_TEST_DATA "/chart"));
   const bool refresh = qEnvironmentVariableIsSet("VORN_REFRESH_CHART_REFERENCES");
   chart_fixture::eachReferenceChart([&](const QString& name, chart_fixture::RecordingChart& c) {

@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <iterator>
 
+#include "CategoryLog.h"
 #include "FileSizeLimit.h"
 
 namespace {
@@ -86,53 +86,35 @@ TEST(SafeFileWriterTest, RefusesAnythingButARegularFileOrANewOne) {
       {dangling, S_IFLNK}, {"/dev/null", S_IFCHR}, {dir.filePath("missing/out.png"), 0},
       {QString(), 0},
   };
+  const CategoryLog log("vorn.files");
   for (const Case& c : cases) {
     EXPECT_FALSE(SafeFileWriter::write(c.path, "bytes")) << c.path.toStdString();
     if (c.kind) {
       EXPECT_EQ(modeOf(c.path) & S_IFMT, c.kind) << c.path.toStdString();
     }
   }
+  EXPECT_EQ(log.size(), qsizetype(std::size(cases))) << log.text().toStdString();
   EXPECT_TRUE(entries(folder).isEmpty());
   EXPECT_EQ(entries(dir.path()), QStringList({"dangling", "fifo-link", "folder", "out.fifo"}));
 }
 
-// A write that stops short leaves the old file whole and nothing beside it.
-void expectFullDiskKeepsTheOldFile(const QString& dirPath) {
-  const QString keep = dirPath + "/keep.txt";
+// A write that stops short, as on a full disk, leaves the old file whole and nothing beside it,
+// and the log says why.
+TEST(SafeFileWriterTest, AWriteErrorKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString keep = dir.filePath("keep.txt");
+  put(keep, "what was there");
+  const CategoryLog log("vorn.files");
+  const FileSizeLimit limit(16 * 1024);
   const QByteArray big(32 * 1024, 'x');
   EXPECT_FALSE(SafeFileWriter::write(keep, big));
   EXPECT_EQ(contents(keep), "what was there");
-  EXPECT_FALSE(SafeFileWriter::write(dirPath + "/new.txt", big));
-  EXPECT_FALSE(QFile::exists(dirPath + "/new.txt"));
-  QStringList left = entries(dirPath);
-  left.removeAll("filler");
-  EXPECT_EQ(left, QStringList{"keep.txt"});
-}
-
-TEST(SafeFileWriterTest, AFullFileSystemKeepsTheOldFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  QTemporaryDir dir;
-  const QByteArray mountPoint = QFile::encodeName(dir.path());
-  if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  put(dir.filePath("keep.txt"), "what was there");
-  {
-    // Filled to the last block.
-    QFile filler(dir.filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-  }
-  expectFullDiskKeepsTheOldFile(dir.path());
-  ::umount(mountPoint.constData());
-}
-
-TEST(SafeFileWriterTest, AWriteErrorKeepsTheOldFile) {
-  QTemporaryDir dir;
-  put(dir.filePath("keep.txt"), "what was there");
-  const FileSizeLimit limit(16 * 1024);
-  expectFullDiskKeepsTheOldFile(dir.path());
+  EXPECT_FALSE(SafeFileWriter::write(dir.filePath("new.txt"), big));
+  EXPECT_EQ(entries(dir.path()), QStringList{"keep.txt"});
+  EXPECT_TRUE(log.text().contains(QStringLiteral("cannot write %1: write failed: ").arg(keep)))
+      << log.text().toStdString();
+  EXPECT_EQ(log.text().count(QStringLiteral("(errno %1)").arg(EFBIG)), 2)
+      << log.text().toStdString();
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-#include <clocale>
+#include "DecimalCommaLocale.h"
+
 #include <cmath>
 
 namespace {
@@ -32,12 +33,10 @@ TEST(LeadingNumber, Table) {
 }
 
 TEST(LeadingNumber, FullStopWhateverTheLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-    EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(u"21.5"), 21.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-  }
+  const DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.error().isEmpty()) << comma.error().toStdString();
+  EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(u"21.5"), 21.5);
+  EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(u"21,5"), 21);
 }
 
 }  // namespace

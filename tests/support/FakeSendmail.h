@@ -13,12 +13,15 @@
 class FakeSendmail {
  public:
   explicit FakeSendmail(const QString& fixture) : m_oldPath(qgetenv("PATH")) {
-    const QString target = m_dir.filePath(QStringLiteral("sendmail"));
+    const QString target = program();
     QFile::copy(QStringLiteral(VORN_TEST_DATA "/mail/") + fixture, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_oldPath);
   }
   ~FakeSendmail() { qputenv("PATH", m_oldPath); }
+
+  // The script's own path, for a runner that is given it as its fallback.
+  QString program() const { return m_dir.filePath(QStringLiteral("sendmail")); }
 
   // Whether it has run so far (nothing is waited for).
   bool ran() const { return QFile::exists(m_dir.filePath(QStringLiteral("argv"))); }

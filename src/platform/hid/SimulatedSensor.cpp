@@ -63,6 +63,7 @@ int SimulatedSensor::receive(int number, uint8_t reportID, const QByteArray& byt
   const uint8_t command = bytes.isEmpty() ? 0 : uint8_t(bytes[0]);
   if (m_refused.contains(command)) return EIO;
   m_sent.append({number, reportID, bytes});
+  emit reportReceived(number, bytes);
   if (m_answering) {
     if (const auto device = m_plugged.value(number))
       device->answer(answerFor(bytes), m_answerDelayMs);

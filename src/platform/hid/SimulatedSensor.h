@@ -64,6 +64,10 @@ class SimulatedSensor : public HidBackend {
   const QList<SentReport>& sentReports() const { return m_sent; }
   void clearSentReports() { m_sent.clear(); }
 
+ signals:
+  // An output report was accepted, before any answer to it.
+  void reportReceived(int number, const QByteArray& bytes);
+
  private:
   friend class SimulatedHidDevice;
   // Called by a device for each accepted output report; 0 or an errno value.

@@ -416,11 +416,11 @@ class Interpreter {
 
 }  // namespace
 
-QString MailScriptRunner::sendmailProgram() {
+QString MailScriptRunner::sendmailProgram() const {
   const QString onPath = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
   if (!onPath.isEmpty()) return onPath;
-  const QFileInfo system(QStringLiteral("/usr/sbin/sendmail"));
-  return system.isFile() && system.isExecutable() ? system.filePath() : QString();
+  const QFileInfo fallback(m_fallbackSendmail);
+  return fallback.isFile() && fallback.isExecutable() ? fallback.filePath() : QString();
 }
 
 QVariantMap MailScriptRunner::run(const QString& script) const {

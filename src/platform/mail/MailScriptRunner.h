@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <utility>
 
 class MailMessage;
 
@@ -34,6 +35,11 @@ class MailScriptRunner {
   };
 
   static constexpr std::chrono::milliseconds kDefaultTimeLimit{30000};
+  // Where the local mail system keeps sendmail when PATH names none.
+  static constexpr const char* kSystemSendmail = "/usr/sbin/sendmail";
+
+  explicit MailScriptRunner(QString fallbackSendmail = QString::fromLatin1(kSystemSendmail))
+      : m_fallbackSendmail(std::move(fallbackSendmail)) {}
 
   // How long sendmail may take before it is ended with its process group (a failure logged).
   void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
@@ -44,11 +50,12 @@ class MailScriptRunner {
   // debug level only.
   QVariantMap run(const QString& script) const;
 
-  // The sendmail program: `sendmail` on PATH, else /usr/sbin/sendmail; empty when neither exists.
-  static QString sendmailProgram();
+  // The sendmail program: `sendmail` on PATH, else the fallback; empty when neither exists.
+  QString sendmailProgram() const;
 
  private:
   QVariantMap send(const MailMessage& message) const;
 
+  QString m_fallbackSendmail;
   std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
 };

@@ -1,10 +1,10 @@
 #include "platform/mail/MailScriptRunner.h"
+#include "CategoryLog.h"
 #include "FakeSendmail.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,30 +77,17 @@ int errorNumber(const QVariantMap& info) {
   return info.value(MailScriptRunner::kErrorNumber).toInt();
 }
 
-// What reaches the "vorn.mail" log while it lives.
-class MailLog {
+// PATH names only an empty folder while it lives: no sendmail is found there.
+class EmptyPath {
  public:
-  MailLog() {
-    QLoggingCategory::setFilterRules(QStringLiteral("vorn.mail.debug=true"));
-    lines().clear();
-    m_previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
-          if (context.category && qstrcmp(context.category, "vorn.mail") == 0)
-            lines().append(message);
-        });
-  }
-  ~MailLog() {
-    qInstallMessageHandler(m_previous);
-    QLoggingCategory::setFilterRules(QString());
-  }
-  QString text() const { return lines().join('\n'); }
+  EmptyPath() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(m_empty.path())); }
+  ~EmptyPath() { qputenv("PATH", m_oldPath); }
+  EmptyPath(const EmptyPath&) = delete;
+  EmptyPath& operator=(const EmptyPath&) = delete;
 
  private:
-  static QStringList& lines() {
-    static QStringList all;
-    return all;
-  }
-  QtMessageHandler m_previous;
+  QTemporaryDir m_empty;
+  QByteArray m_oldPath;
 };
 
 }  // namespace
@@ -200,7 +187,7 @@ TEST(MailScriptRunner, RunTimeErrorsStopBeforeSending) {
 }
 
 TEST(MailScriptRunner, SendmailThatRefusesIsLoggedWhenItEnds) {
-  MailLog log;
+  const CategoryLog log("vorn.mail");
   FakeSendmail sendmail(QStringLiteral("sendmail-refuse"));
   // Known only later: the answer cannot tell, as a mail program's queue could not.
   EXPECT_TRUE(MailScriptRunner().run(script("n", "a@example.com", "s", "m")).isEmpty());
@@ -209,18 +196,31 @@ TEST(MailScriptRunner, SendmailThatRefusesIsLoggedWhenItEnds) {
   EXPECT_TRUE(log.text().contains("status 75"));
 }
 
+TEST(MailScriptRunner, SendmailNotOnPathIsTheFallback) {
+  FakeSendmail sendmail(QStringLiteral("sendmail-record"));
+  const EmptyPath path;
+  EXPECT_TRUE(
+      MailScriptRunner(sendmail.program()).run(script("n", "a@example.com", "s", "m")).isEmpty());
+  EXPECT_EQ(sendmail.argv(), QStringList({"-i", "--", "a@example.com"}));
+}
+
 TEST(MailScriptRunner, NoSendmailIsAnError) {
-  if (QFile::exists("/usr/sbin/sendmail")) GTEST_SKIP() << "this machine has /usr/sbin/sendmail";
-  QTemporaryDir empty;
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", QFile::encodeName(empty.path()));
-  const QVariantMap info = MailScriptRunner().run(script("n", "a@example.com", "s", "m"));
-  qputenv("PATH", oldPath);
-  EXPECT_EQ(errorNumber(info), MailScriptRunner::kMailerMissing);
+  const EmptyPath path;
+  QTemporaryDir dir;
+  const QString notExecutable = dir.filePath(QStringLiteral("sendmail"));
+  QFile file(notExecutable);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("#!/bin/sh\n");
+  file.close();
+  for (const QString& fallback :
+       {dir.filePath(QStringLiteral("missing")), notExecutable, dir.path(), QString()}) {
+    const QVariantMap info = MailScriptRunner(fallback).run(script("n", "a@example.com", "s", "m"));
+    EXPECT_EQ(errorNumber(info), MailScriptRunner::kMailerMissing) << fallback.toStdString();
+  }
 }
 
 TEST(MailScriptRunner, HangingSendmailNeverHoldsTheCallerAndIsEndedWithItsChildren) {
-  MailLog log;
+  const CategoryLog log("vorn.mail");
   FakeSendmail sendmail(QStringLiteral("sendmail-fork"));
   MailScriptRunner runner;
   runner.setTimeLimit(std::chrono::milliseconds(1500));

@@ -1,7 +1,8 @@
 #include "platform/text/Format.h"
 
 #include <gtest/gtest.h>
-#include <clocale>
+
+#include "DecimalCommaLocale.h"
 
 namespace {
 
@@ -86,15 +87,10 @@ TEST(Format, MismatchedFormatIsRefused) {
 }
 
 TEST(Format, DecimalPointIgnoresTheProcessLocale) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
-  // Any installed locale with a decimal comma will do; without one the test still checks "C".
-  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name)) break;
-  }
+  const DecimalCommaLocale comma;
+  ASSERT_TRUE(comma.error().isEmpty()) << comma.error().toStdString();
   EXPECT_EQ(Format::format("%1.4f", {1.5}), QString("1.5000"));
   EXPECT_EQ(Format::format("%@", {1.5}), QString("1.5"));
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
