@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/text/IcuText.h"
+
 namespace {
 // ICU's own limit is far above anything a label can show.
 int digits(int d) { return std::clamp(d, 0, 20); }
@@ -79,5 +81,5 @@ QString ChartNumberFormatter::stringForValue(double value) const {
   if (!m_format) return QString::number(value);
   icu::UnicodeString out;
   m_format->format(value, out);
-  return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+  return IcuText::toQString(out);
 }

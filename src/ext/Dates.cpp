@@ -1,6 +1,7 @@
 #include "ext/Dates.h"
 
 #include "platform/text/DateDetector.h"
+#include "platform/text/IcuText.h"
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -17,15 +18,6 @@
 
 namespace KTStrLib {
 namespace {
-
-icu::UnicodeString toIcu(const QString& text) {
-  return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<int32_t>(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text) {
-  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 UDate toUDate(const QDateTime& date) { return static_cast<UDate>(date.toMSecsSinceEpoch()); }
 
@@ -45,11 +37,11 @@ QString format(UDate date, const QString& pattern) {
   // ICU's calendar turns the instant into whole numbers, which a NaN or infinite one has not.
   if (!std::isfinite(date)) return QStringLiteral("");
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat formatter(toIcu(pattern), status);
+  icu::SimpleDateFormat formatter(IcuText::alias(pattern), status);
   if (U_FAILURE(status)) return QStringLiteral("");
   icu::UnicodeString text;
   formatter.format(date, text);
-  return fromIcu(text);
+  return IcuText::toQString(text);
 }
 
 // Whether the pattern has a fractional-second field ('S' outside quotes).
@@ -70,7 +62,7 @@ bool hasFractionalSeconds(const QString& pattern) {
 constexpr int kFractionDigitsIcuDividesByZero = 35;
 
 bool holdsTooManyDigitsForFractions(const QString& text) {
-  const icu::UnicodeString input = toIcu(text);
+  const icu::UnicodeString input = IcuText::alias(text);
   int digits = 0;
   for (int32_t i = 0; i < input.length(); i = input.moveIndex32(i, 1))
     if (u_isdigit(input.char32At(i)) && ++digits >= kFractionDigitsIcuDividesByZero) return true;
@@ -83,7 +75,7 @@ bool holdsTooManyDigitsForFractions(const QString& text) {
 std::optional<UDate> parseWith(const icu::UnicodeString& input, const QString& pattern,
                                const icu::TimeZone* zone, bool lenientCalendar) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat parser(toIcu(pattern), icu::Locale::getDefault(), status);
+  icu::SimpleDateFormat parser(IcuText::alias(pattern), icu::Locale::getDefault(), status);
   if (U_FAILURE(status)) return std::nullopt;
   parser.setLenient(false);
   parser.setCalendarLenient(lenientCalendar);
@@ -98,7 +90,7 @@ std::optional<UDate> parseWith(const icu::UnicodeString& input, const QString& p
 // The whole text read in the pattern by a formatter of the current locale, not leniently.
 std::optional<QDateTime> parse(const QString& text, const QString& pattern) {
   if (hasFractionalSeconds(pattern) && holdsTooManyDigitsForFractions(text)) return std::nullopt;
-  const icu::UnicodeString input = toIcu(text);
+  const icu::UnicodeString input = IcuText::alias(text);
   if (const auto date = parseWith(input, pattern, nullptr, false)) return fromUDate(*date);
   // A strict calendar refuses a local wall time that a clock change skipped (02:30 on the night
   // summer time begins). When the same fields are valid in a zone without clock changes, the text

@@ -3,21 +3,14 @@
 #include <QtDebug>
 #include <memory>
 
-namespace {
+#include "platform/text/IcuText.h"
 
-icu::UnicodeString alias(const QString& s) {
-  return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(s.constData()),
-                            static_cast<int32_t>(s.size()));
-}
+namespace {
 
 int asciiDigit(const QString& s, qsizetype i) {
   if (i >= s.size()) return -1;
   const char16_t c = s.at(i).unicode();
   return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
-QString fromUnicode(const icu::UnicodeString& u) {
-  return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
 // The template of one match: "$n" is capture group n (as many digits as still name a group, so
@@ -39,7 +32,7 @@ QString expandTemplate(const QString& templ, icu::RegexMatcher& matcher) {
         group = group * 10 + asciiDigit(templ, ++i);
       UErrorCode status = U_ZERO_ERROR;
       const icu::UnicodeString text = matcher.group(group, status);
-      if (U_SUCCESS(status)) out.append(fromUnicode(text));
+      if (U_SUCCESS(status)) out.append(IcuText::toQString(text));
       continue;
     }
     out.append(c);
@@ -60,7 +53,7 @@ std::optional<icu::RegexPattern> regularExpressionWithString(const QString& patt
   UParseError parseError;
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-      alias(source), caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE, parseError, status));
+      IcuText::alias(source), caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE, parseError, status));
   if (U_FAILURE(status) || !compiled) {
     qWarning("Couldn't create regex with given string and options");
     return std::nullopt;
@@ -89,7 +82,7 @@ std::optional<QString> searchAndReplaceGrep(const QString& text, const QString& 
       KTVStrLib::regularExpressionWithString(pattern, options);
   if (!regex) return std::nullopt;
 
-  const icu::UnicodeString input = alias(text);
+  const icu::UnicodeString input = IcuText::alias(text);
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(regex->matcher(input, status));
   if (U_FAILURE(status)) return std::nullopt;

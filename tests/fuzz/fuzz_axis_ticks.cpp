@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 
+#include "FuzzProgram.h"
 #include "chart/ChartAxis.h"
 #include "chart/ChartRange.h"
 #include "plot/AxisScale.h"
@@ -81,13 +82,16 @@ void checkPair(double lo, double hi) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
+  const uint8_t* data = input.data();
+  const size_t size = input.size();
   for (size_t at = 0; at < size; at += kPairSize) {
     uint8_t pair[kPairSize] = {};
     std::memcpy(pair, data + at, std::min(kPairSize, size - at));
     checkPair(readDouble(pair), readDouble(pair + sizeof(double)));
   }
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

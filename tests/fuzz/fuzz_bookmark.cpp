@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "ext/Bookmarks.h"
 #include "platform/archive/Bookmark.h"
 
@@ -18,20 +15,16 @@ void checkResolved(const QString& path, const char* how) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+void runOne(FuzzInput& input) {
+  const QByteArray bytes = input.whole();
   if (const auto path = Bookmark::resolve(bytes)) checkResolved(*path, "Bookmark::resolve");
   bool success = false;
   const QString path = KTStrLib::ssPathFromBookmark(bytes, success);
   if (success) checkResolved(path, "ssPathFromBookmark");
   const QString chosen = KTStrLib::ssPathFromBookmark(bytes, QString(), success);
   if (success) checkResolved(chosen, "ssPathFromBookmark with no path");
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

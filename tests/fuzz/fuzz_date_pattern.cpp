@@ -8,33 +8,31 @@
 
 #include <unicode/locid.h>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Dates.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+namespace {
+
+void setUp() {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale::setDefault(icu::Locale("en_US"), status);
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   using namespace KTStrLib;
   static const QList<QDateTime> dates = {
       QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 999)),
       QDateTime(QDate(275759, 9, 13), QTime(0, 0), QTimeZone::utc()),
       QDateTime(),
   };
-  FuzzInput input(data, size);
   const QString pattern = input.text();
   const QString text = input.restText();
   dateFromStringFormat(text, pattern);
   const QDateTime& date = dates[text.size() % dates.size()];
   dateFromStringFormat(stringFromDateFormat(date, pattern), pattern);
   formattedStringAtInterval(pattern, text.size() * 86400.5 - 1e6, dates.first());
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

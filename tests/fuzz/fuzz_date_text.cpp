@@ -2,11 +2,7 @@
 // locale, and through the extension library's readers that fall back to it.
 #include <unicode/locid.h>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Dates.h"
 #include "platform/text/DateDetector.h"
 
@@ -15,22 +11,21 @@ namespace {
 const DateDetector* english = nullptr;
 const DateDetector* german = nullptr;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+void setUp() {
   UErrorCode status = U_ZERO_ERROR;
   icu::Locale::setDefault(icu::Locale("en_US"), status);
   english = new DateDetector(icu::Locale("en_US"));
   german = new DateDetector(icu::Locale("de_DE"));
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString text = FuzzInput(data, size).restText();
+void runOne(FuzzInput& input) {
+  const QString text = input.restText();
   english->firstDate(text);
   german->firstDate(text);
   KTStrLib::DateFromParsedString(text, *english);
   KTStrLib::dateFromStringFormat(text, QString(), *english);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

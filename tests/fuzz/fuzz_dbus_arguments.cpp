@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "platform/scripting/AEDescriptor.h"
 #include "platform/scripting/DBusRecord.h"
 #include "platform/scripting/ScriptCommand.h"
@@ -162,10 +162,7 @@ QDBusServer* server = nullptr;
 ScriptingService* service = nullptr;
 QDBusConnection* client = nullptr;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+void setUp() {
   DBusRecord::registerMetaType();
   static QTemporaryDir socketDir;
   server = new QDBusServer(QStringLiteral("unix:dir=") + socketDir.path());
@@ -189,28 +186,27 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   while (!served && waited.elapsed() < 10000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   if (!client->isConnected() || !served) qFatal("the peer connection did not come up");
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Builder input(data, size);
-  const auto& method = kMethods[input.byte() % std::size(kMethods)];
+void runOne(FuzzInput& input) {
+  Builder build(input.data(), input.size());
+  const auto& method = kMethods[build.byte() % std::size(kMethods)];
   QDBusMessage call =
       QDBusMessage::createMethodCall(QString(), kPath, kInterface, QLatin1String(method.name));
   // Mostly the method's own type, which the service reads; else anything, which it refuses.
   const QByteArray in(method.in);
   QVariantList arguments;
-  const uint8_t shape = input.byte();
+  const uint8_t shape = build.byte();
   if (shape % 8 == 0) {
-    for (int n = input.byte() % 4; n > 0; --n) arguments.append(input.value(0));
+    for (int n = build.byte() % 4; n > 0; --n) arguments.append(build.value(0));
   } else if (in == "a{sv}") {
-    arguments.append(QVariant::fromValue(input.record(0)));
+    arguments.append(QVariant::fromValue(build.record(0)));
   } else if (in == "av") {
-    arguments.append(input.list(0));
+    arguments.append(build.list(0));
   } else if (in == "v") {
-    arguments.append(QVariant::fromValue(QDBusVariant(input.value(0))));
+    arguments.append(QVariant::fromValue(QDBusVariant(build.value(0))));
   } else if (in == "s") {
-    arguments.append(input.text());
+    arguments.append(build.text());
   }
   call.setArguments(arguments);
   const QDBusMessage reply = client->call(call, QDBus::BlockWithGui, 20000);
@@ -219,5 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qFatal("the scripting service did not answer: %s", qPrintable(reply.errorMessage()));
   }
   if (!client->isConnected()) qFatal("the scripting service dropped the connection");
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

@@ -1,22 +1,14 @@
 // Delimited records and databases as a recording file's text holds them: the first field is the
 // field separator, the second the record separator, the third a run length and the switches, the
 // rest the text. Also the text between tags and brackets, and trimming, over the same text.
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Records.h"
 #include "ext/Text.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   using namespace KTStrLib;
-  FuzzInput input(data, size);
   const QString fieldSep = input.text();
   const QString recordSep = input.text();
   const QByteArray switches = input.bytes().leftJustified(2, '\0');
@@ -42,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stringBetweenTags(fieldSep, text, QStringLiteral("-"));
   stringBetweenBrackets(text, fieldSep, recordSep, kTrimBoth, QStringLiteral("-"));
   stringByTrimmingCharacter(text, fieldSep, switches[1] >> 1);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

@@ -2,12 +2,9 @@
 // the identifiers come from outside: the first field picks the arguments, the rest is the format.
 #include <QVariantList>
 
-#include <cstddef>
-#include <cstdint>
 #include <limits>
 
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "platform/text/Format.h"
 
 namespace {
@@ -42,15 +39,7 @@ QVariant argument(uchar pick) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput input(data, size);
+void runOne(FuzzInput& input) {
   const QByteArray picks = input.bytes();
   QVariantList args;
   for (qsizetype i = 0; i < picks.size() && i < 8; ++i) args.append(argument(uchar(picks[i])));
@@ -58,5 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Format::format(format, args);
   // The recording writes one number at a time.
   Format::format(format, {23.456});
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

@@ -3,22 +3,14 @@
 // template and the text.
 #include <QVariantMap>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Regex.h"
 #include "ext/Text.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   using namespace KTStrLib;
-  FuzzInput input(data, size);
   const QByteArray switches = input.bytes().leftJustified(2, '\0');
   const bool caseSensitive = switches[0] & 1;
   const bool wholeWord = switches[0] & 2;
@@ -38,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const QString replaced = replaceString(text, pattern, templateText, all, caseSensitive, start);
   if (found.isEmpty() && replaced != text) qFatal("a replacement where nothing was found");
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

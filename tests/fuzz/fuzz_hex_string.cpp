@@ -1,20 +1,13 @@
 // Hexadecimal text as the recording header's separator codes hold it: the whole input is read as
 // hexadecimal text and as a number, and as text turned into hexadecimal digits and back.
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Text.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   using namespace KTStrLib;
-  const QString text = FuzzInput(data, size).restText();
+  const QString text = input.restText();
   StringFromHexString(text);
   intFromHexString(text);
   dataSeparator(text);
@@ -25,5 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c.unicode() & 0xff) expected.append(QChar(char16_t(c.unicode() & 0xff)));
   }
   if (StringFromHexString(hex) != expected) qFatal("hexadecimal text does not read back");
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

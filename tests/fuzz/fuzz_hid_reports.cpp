@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
@@ -47,21 +47,19 @@ VORNDevice* vorn = nullptr;
 SocketHidDevice* device = nullptr;
 VORNPrefs* prefs = nullptr;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+void setUp() {
   vorn = new VORNDevice(nullptr, false);
   device = new SocketHidDevice;
   prefs = VORNPrefs::initWithHardDefaults().release();
   VORNAppDelegate::Handle_DeviceMatchingCallback(vorn, 0, nullptr, device);
   if (!vorn->connected()) qFatal("the controller refused the socket device");
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   vorn->setReadData(VORNData());
   bool answered = false;
+  const uint8_t* data = input.data();
+  const size_t size = input.size();
   size_t pos = 0;
   while (pos + 2 <= size) {
     vorn->setWaitingOn(data[pos] % 4);
@@ -86,5 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorn->vornDataString(*prefs);
     vorn->vornDataCat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   }
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

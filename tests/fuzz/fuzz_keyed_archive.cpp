@@ -2,10 +2,7 @@
 // archive file. Every object reachable from the top keys is decoded through every reader.
 #include <QStringList>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "ext/Archive.h"
 #include "platform/archive/KeyedUnarchiver.h"
 
@@ -48,16 +45,12 @@ void walk(const KeyedUnarchiver& coder, const QStringList& keys, int depth) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+void runOne(FuzzInput& input) {
+  const QByteArray bytes = input.whole();
   KeyedUnarchiver::plistWithinBounds(bytes);
   if (const auto archive = KeyedUnarchiver::fromData(bytes)) walk(*archive, kTopKeys, 3);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

@@ -1,27 +1,23 @@
 // Mac OS Roman, the recording file's character set: the input's bytes read as Mac OS Roman must
 // write back to the same bytes, and the input read as text must write to bytes that read back to
 // that text when it writes at all.
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "platform/text/MacRoman.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+void runOne(FuzzInput& input) {
+  const QByteArray bytes = input.whole();
   const QString decoded = MacRoman::decode(bytes);
   const auto again = MacRoman::encode(decoded);
   if (!again || *again != bytes) qFatal("Mac OS Roman bytes do not write back to themselves");
 
-  const QString text = FuzzInput(data, size).restText();
+  const QString text = input.restText();
   if (const auto encoded = MacRoman::encode(text)) {
     if (MacRoman::decode(*encoded) != text) qFatal("written text does not read back");
   }
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

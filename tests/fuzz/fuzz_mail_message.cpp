@@ -4,11 +4,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "platform/mail/MailMessage.h"
 
 namespace {
@@ -60,15 +56,7 @@ void checkHeaderText(const QString& text) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput input(data, size);
+void runOne(FuzzInput& input) {
   MailMessage message;
   message.setSubject(input.text());
   message.setContent(input.text());
@@ -95,5 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // To, Subject, Date, Message-ID, MIME-Version, Content-Type, Content-Transfer-Encoding.
   if (headers != 7) qFatal("%d headers", headers);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

@@ -6,12 +6,9 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
-#include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/MailScript.h"
 #include "platform/mail/MailScriptRunner.h"
 
@@ -30,10 +27,7 @@ void checkError(const QVariantMap& error, const QString& script) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+void setUp() {
   static QTemporaryDir bin;
   if (QFileInfo::exists(QStringLiteral("/usr/sbin/sendmail"))) {
     const QString fake = bin.filePath(QStringLiteral("sendmail"));
@@ -44,15 +38,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   setenv("PATH", QFile::encodeName(bin.path()).constData(), 1);
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzInput whole(data, size);
+void runOne(FuzzInput& input) {
+  FuzzInput whole = input;
   const QString script = whole.restText();
   checkError(MailScriptRunner().run(script), script);
 
-  FuzzInput input(data, size);
   const QString name = input.text();
   const QString address = input.text();
   const QString subject = input.text();
@@ -64,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qFatal("a filled alarm mail does not compile: %s",
            qPrintable(error.value(QLatin1String(MailScriptRunner::kErrorMessage)).toString()));
   }
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

@@ -3,10 +3,8 @@
 #include <QMetaProperty>
 
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "app/VORNPrefs.h"
 #include "platform/archive/KeyedUnarchiver.h"
 
@@ -31,20 +29,13 @@ QByteArray firstDifference(const VORNPrefs& a, const VORNPrefs& b) {
   return {};
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+void runOne(FuzzInput& input) {
+  const QByteArray bytes = input.whole();
   const auto archive = KeyedUnarchiver::fromData(bytes);
-  if (!archive) return 0;
+  if (!archive) return;
   const auto coder =
       archive->decoderForObject(QStringLiteral("VORNPrefs"), QStringLiteral("VORNPrefs"));
-  if (!coder) return 0;
+  if (!coder) return;
   const auto prefs = VORNPrefs::initWithCoder(*coder);
   const QByteArray saved = prefs->archivedData();
   const auto reread = KeyedUnarchiver::fromData(saved);
@@ -59,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qFatal("preferences change on a save and load: %s\n%s\n%s", name.constData(),
            qPrintable(prefs->description()), qPrintable(again->description()));
   }
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne);

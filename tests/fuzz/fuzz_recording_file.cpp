@@ -3,7 +3,6 @@
 // recognised, the points loaded and thinned. A file that cannot be plotted may take no more than
 // about two and a half times its size while it is read. One plot controller with its window serves
 // every input, as a window that plots one file after another.
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -11,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "HeapPeak.h"
 #include "plot/RecordingPlotReader.h"
 #include "plot/VORNTempPlotter.h"
@@ -22,24 +21,16 @@ QString path;
 VORNTempPlotter* plotter = nullptr;
 constexpr double kReadSlack = 64 * 1024;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv, FuzzApplication::Kind::Widgets);
+void setUp() {
   static QTemporaryDir dir;
   path = dir.filePath(QStringLiteral("recording.xls"));
   plotter = new VORNTempPlotter;
   // The window's interface file prepares the point lists that a reading fills.
   plotter->window();
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the file");
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
+void runOne(FuzzInput& input) {
+  input.writeTo(path);
   const QUrl url = QUrl::fromLocalFile(path);
   std::optional<HeapPeak> heap(std::in_place);
   RecordingPlotData read = RecordingPlotReader::read(url);
@@ -47,9 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // own size (the slack covers the buffers of a small file).
   const std::size_t peak = heap->bytes();
   heap.reset();
-  if (!read.plottable && double(peak) > 2.5 * double(size) + kReadSlack)
-    qFatal("reading %zu bytes that cannot be plotted took %zu bytes", size, peak);
+  if (!read.plottable && double(peak) > 2.5 * double(input.size()) + kReadSlack)
+    qFatal("reading %zu bytes that cannot be plotted took %zu bytes", input.size(), peak);
   if (read.plottable) read.dataRecords.records();
   plotter->readPlotData(url);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp, FuzzApplication::Kind::Widgets);

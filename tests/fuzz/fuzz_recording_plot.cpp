@@ -8,7 +8,6 @@
 // that never ends or a set-up that grows far beyond the file is a finding.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -17,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzApplication.h"
+#include "FuzzProgram.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartPlotSpace.h"
 #include "chart/ChartScatterPlot.h"
@@ -48,22 +47,13 @@ void checkEveryPointShown(VORNTempPlotter& plotter, const ChartGraph& graph) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The offscreen platform, set before the application exists: no display is ever asked for.
-  FuzzApplication::init(argc, argv, FuzzApplication::Kind::Widgets);
+void setUp() {
   static QTemporaryDir dir;
   path = dir.filePath(QStringLiteral("recording.txt"));
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write the file");
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
+void runOne(FuzzInput& input) {
+  input.writeTo(path);
   std::shared_ptr<VORNTempPlotter> plotter =
       VORNTempPlotter::initWithDataFile(QUrl::fromLocalFile(path), QStringLiteral("VORN Plot - 1"));
   if (const std::shared_ptr<ChartGraph>& graph = plotter->chartGraph()) {
@@ -76,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plotter.reset();
   // What the window and its views left for later goes now, so inputs do not pile it up.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp, FuzzApplication::Kind::Widgets);

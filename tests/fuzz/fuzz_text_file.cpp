@@ -3,29 +3,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstddef>
-#include <cstdint>
-
-#include "FuzzApplication.h"
-#include "FuzzInput.h"
+#include "FuzzProgram.h"
 #include "ext/Files.h"
 
 namespace {
 
 QString path;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  FuzzApplication::init(argc, argv);
+void setUp() {
   static QTemporaryDir dir;
   path = dir.filePath(QStringLiteral("recording.xls"));
-  return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void runOne(FuzzInput& input) {
   using namespace KTStrLib;
-  FuzzInput input(data, size);
   const QString find = input.text();
   const QByteArray switches = input.bytes().leftJustified(2, '\0');
   const bool caseSensitive = switches[0] & 1;
@@ -49,5 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readCharsFromFileSystemItem(path, uchar(switches[0]), position);
   fileDataLength(path);
   appendTextToFileSystemItem(path, find, switches[0] & 2);
-  return 0;
 }
+
+}  // namespace
+
+const FuzzProgram kFuzzProgram(runOne, setUp);

@@ -338,6 +338,13 @@ struct KeyedUnarchiver::Archive {
 
   const Node& current(int object) const { return object < 0 ? top : objects[object]; }
 
+  // What an object holds under key; "$class" names the object's class record, not a value.
+  const Node* find(int object, const QString& key) const {
+    return key == QLatin1String("$class") ? nullptr : current(object).find(key);
+  }
+  // The value under key that a typed read converts: none when absent or a stored none.
+  const Node* valueFor(int object, const QString& key) const { return resolve(find(object, key)); }
+
   // The node a value stands for: a reference is followed; none for a reference to "$null".
   const Node* resolve(const Node* node) const {
     if (node && node->kind == Node::Kind::Uid)
@@ -576,17 +583,15 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::fromData(const QByteArray& data)
 }
 
 bool KeyedUnarchiver::containsValueForKey(const QString& key) const {
-  return key != QLatin1String("$class") && m_archive->current(m_object).find(key) != nullptr;
+  return m_archive->find(m_object, key) != nullptr;
 }
 
 QVariant KeyedUnarchiver::decodeObject(const QString& key) const {
-  if (!containsValueForKey(key)) return {};
-  return m_archive->decode(m_archive->current(m_object).find(key));
+  return m_archive->decode(m_archive->find(m_object, key));
 }
 
 std::optional<bool> KeyedUnarchiver::decodeBool(const QString& key) const {
-  if (!containsValueForKey(key)) return std::nullopt;
-  const Node* node = m_archive->resolve(m_archive->current(m_object).find(key));
+  const Node* node = m_archive->valueFor(m_object, key);
   if (!node) return std::nullopt;
   switch (node->kind) {
     case Node::Kind::Bool:
@@ -601,8 +606,7 @@ std::optional<bool> KeyedUnarchiver::decodeBool(const QString& key) const {
 }
 
 std::optional<qint64> KeyedUnarchiver::decodeInteger(const QString& key) const {
-  if (!containsValueForKey(key)) return std::nullopt;
-  const Node* node = m_archive->resolve(m_archive->current(m_object).find(key));
+  const Node* node = m_archive->valueFor(m_object, key);
   if (!node) return std::nullopt;
   switch (node->kind) {
     case Node::Kind::Bool:
@@ -621,8 +625,7 @@ std::optional<qint64> KeyedUnarchiver::decodeInteger(const QString& key) const {
 }
 
 std::optional<double> KeyedUnarchiver::decodeDouble(const QString& key) const {
-  if (!containsValueForKey(key)) return std::nullopt;
-  const Node* node = m_archive->resolve(m_archive->current(m_object).find(key));
+  const Node* node = m_archive->valueFor(m_object, key);
   if (!node) return std::nullopt;
   switch (node->kind) {
     case Node::Kind::Bool:
@@ -664,9 +667,8 @@ std::optional<QPointF> KeyedUnarchiver::decodePoint(const QString& key) const {
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::decoderForObject(const QString& key,
                                                                  const QString& className) const {
-  if (!containsValueForKey(key)) return std::nullopt;
-  const Node* ref = m_archive->current(m_object).find(key);
-  if (ref->kind != Node::Kind::Uid || ref->uid == 0) return std::nullopt;
+  const Node* ref = m_archive->find(m_object, key);
+  if (!ref || ref->kind != Node::Kind::Uid || ref->uid == 0) return std::nullopt;
   const Node& object = m_archive->objects[ref->uid];
   if (!m_archive->classesOf(object).contains(className)) return std::nullopt;
   return KeyedUnarchiver(m_archive, static_cast<int>(ref->uid));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/loop/ModalSession.h"
+#include "platform/loop/NameOnlyFileIconProvider.h"
 #include "platform/loop/RunLoop.h"
 
 namespace {
@@ -94,54 +95,59 @@ qint64 Panels::runAlert(const AlertRequest& request, QWidget* parent) {
   return closedAlertTag(request);
 }
 
-std::optional<QString> Panels::runSavePanel(const SavePanelRequest& request, QWidget* parent) {
+std::optional<QString> Panels::runFilePanel(const Request& request, QWidget* parent,
+                                            const std::function<void(QFileDialog&)>& setUp) {
   ModalSession session;
   if (m_cancelling) return std::nullopt;
   std::optional<QString> path;
   if (m_responder) {
     path = m_responder(request).path;
   } else {
-    QFileDialog dialog(parent, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog is the one that shows the label and prompt texts.
+    NameOnlyFileIconProvider icons;
+    QFileDialog dialog(parent);
+    // Qt's own dialog, as the only one that takes an icon provider (and shows the save panel's
+    // label and prompt texts); its file list must open no listed file.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
-    if (!request.nameFieldLabel.isEmpty())
-      dialog.setLabelText(QFileDialog::FileName, request.nameFieldLabel);
-    if (!request.message.isEmpty())
-      dialog.setWindowTitle(request.title.isEmpty() ? request.message
-                                                    : request.title + " – " + request.message);
-    if (!request.allowedTypes.isEmpty()) {
-      dialog.setNameFilter(nameFilter(request.allowedTypes));
-      dialog.setDefaultSuffix(request.allowedTypes.first());
-    }
-    QString name = request.defaultName;
-    if (request.extensionHidden) name = QFileInfo(name).completeBaseName();
-    dialog.selectFile(name);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      path = dialog.selectedFiles().first();
-  }
-  if (!path || path->isEmpty()) return std::nullopt;
-  return withAllowedType(*path, request.allowedTypes);
-}
-
-std::optional<QString> Panels::runOpenPanel(const OpenPanelRequest& request, QWidget* parent) {
-  ModalSession session;
-  if (m_cancelling) return std::nullopt;
-  std::optional<QString> path;
-  if (m_responder) {
-    path = m_responder(request).path;
-  } else {
-    QFileDialog dialog(parent, QString(), request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!request.allowedTypes.isEmpty()) dialog.setNameFilter(nameFilter(request.allowedTypes));
+    dialog.setIconProvider(&icons);
+    setUp(dialog);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       path = dialog.selectedFiles().first();
   }
   if (!path || path->isEmpty()) return std::nullopt;
   return path;
+}
+
+std::optional<QString> Panels::runSavePanel(const SavePanelRequest& request, QWidget* parent) {
+  const std::optional<QString> path = runFilePanel(request, parent, [&](QFileDialog& dialog) {
+    QString title = request.title;
+    if (!request.message.isEmpty())
+      title = title.isEmpty() ? request.message : title + " – " + request.message;
+    dialog.setWindowTitle(title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.nameFieldLabel.isEmpty())
+      dialog.setLabelText(QFileDialog::FileName, request.nameFieldLabel);
+    if (!request.allowedTypes.isEmpty()) {
+      dialog.setNameFilter(nameFilter(request.allowedTypes));
+      dialog.setDefaultSuffix(request.allowedTypes.first());
+    }
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    QString name = request.defaultName;
+    if (request.extensionHidden) name = QFileInfo(name).completeBaseName();
+    dialog.selectFile(name);
+  });
+  if (!path) return std::nullopt;
+  return withAllowedType(*path, request.allowedTypes);
+}
+
+std::optional<QString> Panels::runOpenPanel(const OpenPanelRequest& request, QWidget* parent) {
+  return runFilePanel(request, parent, [&](QFileDialog& dialog) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.allowedTypes.isEmpty()) dialog.setNameFilter(nameFilter(request.allowedTypes));
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+  });
 }
 
 bool Panels::runPrintPanel(QPrinter& printer, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <variant>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -84,6 +85,10 @@ class Panels {
   bool runPrintPanel(QPrinter& printer, QWidget* parent = nullptr);
 
  private:
+  // The steps the save and open panels share; `setUp` fills in Qt's dialog for the request.
+  std::optional<QString> runFilePanel(const Request& request, QWidget* parent,
+                                      const std::function<void(QFileDialog&)>& setUp);
+
   Responder m_responder;
   bool m_cancelling = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/text/DateDetector.h"
 
+#include "platform/text/IcuText.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,10 +16,6 @@
 #include <string>
 
 namespace {
-
-QString fromIcu(const icu::UnicodeString& text) {
-  return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 // The values of the digits, of any script, as the locale's numbering system may write them; some
 // scripts' digits lie outside the Basic Multilingual Plane.
@@ -127,7 +125,7 @@ DateDetector::DateDetector(const icu::Locale& locale) : m_matchers(std::make_uni
         int32_t count = 0;
         const icu::UnicodeString* months = symbols.getMonths(count, context, width);
         for (int32_t i = 0; i < count; ++i) {
-          const QString name = fromIcu(months[i]);
+          const QString name = IcuText::toQString(months[i]);
           if (name.isEmpty()) continue;
           monthNames << name;
           for (const QString& key : {name, name.endsWith('.') ? name.chopped(1) : name}) {
@@ -136,13 +134,13 @@ DateDetector::DateDetector(const icu::Locale& locale) : m_matchers(std::make_uni
           }
         }
         const icu::UnicodeString* weekdays = symbols.getWeekdays(count, context, width);
-        for (int32_t i = 1; i < count; ++i) weekdayNames << fromIcu(weekdays[i]);
+        for (int32_t i = 1; i < count; ++i) weekdayNames << IcuText::toQString(weekdays[i]);
       }
     }
     int32_t count = 0;
     const icu::UnicodeString* marks = symbols.getAmPmStrings(count);
     for (int32_t i = 0; i < std::min(count, 2); ++i) {
-      const QString mark = fromIcu(marks[i]);
+      const QString mark = IcuText::toQString(marks[i]);
       if (mark.isEmpty()) continue;
       markerNames << mark;
       if (!m.markers.contains(mark.toCaseFolded())) m.markers.insert(mark.toCaseFolded(), i == 1);

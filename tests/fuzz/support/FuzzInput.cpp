@@ -1,5 +1,7 @@
 #include "FuzzInput.h"
 
+#include <QFile>
+
 FuzzInput::FuzzInput(const uint8_t* data, size_t size)
     : m_data(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) {}
 
@@ -28,4 +30,10 @@ QString FuzzInput::toText(const QByteArray& bytes) {
     return QString(reinterpret_cast<const QChar*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
   }
   return QString::fromUtf8(bytes);
+}
+
+void FuzzInput::writeTo(const QString& path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(m_data) != m_data.size())
+    qFatal("cannot write %s", qPrintable(path));
 }

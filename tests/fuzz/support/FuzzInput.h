@@ -25,6 +25,13 @@ class FuzzInput {
   QString restText();
   bool atEnd() const { return m_pos >= m_data.size(); }
 
+  // The whole input, whatever has been read of it: its bytes (a copy), or as they came.
+  QByteArray whole() const { return QByteArray(m_data.constData(), m_data.size()); }
+  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(m_data.constData()); }
+  size_t size() const { return size_t(m_data.size()); }
+  // Writes the whole input as the file at path, replacing it; a failed write ends the run.
+  void writeTo(const QString& path) const;
+
   // Bytes as text in the way text() reads a field.
   static QString toText(const QByteArray& bytes);
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/loop/NameOnlyFileIconProvider.h"
 #include "platform/loop/RunLoop.h"
 #include "platform/loop/Timer.h"
 
@@ -171,6 +173,47 @@ TEST_F(PanelsTest, RealAlertShowsButtonsInTheCallersOrderWithTitlesAsTheyStand) 
   EXPECT_EQ(leftToRight[1], "");
   // Shown as given: no letter of it becomes a keyboard shortcut.
   EXPECT_TRUE(shortcut.isEmpty()) << shortcut.toString().toStdString();
+}
+
+// Both file panels are Qt's own dialog, whose file list judges each file by its name alone, so
+// that no listed file is opened (a FIFO would block the main thread there).
+TEST_F(PanelsTest, RealFilePanelsListFilesByNameAlone) {
+  struct Seen {
+    bool shown = false;
+    bool qtsOwn = false;
+    bool byName = false;
+    QString directory;
+    QString title;
+  };
+  const auto inspectAndCancel = [](Seen& seen) {
+    QTimer::singleShot(0, [&seen] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = {true, dialog->testOption(QFileDialog::DontUseNativeDialog),
+              dynamic_cast<NameOnlyFileIconProvider*>(dialog->iconProvider()) != nullptr,
+              dialog->directory().path(), dialog->windowTitle()};
+      dialog->reject();
+    });
+  };
+  const QString folder = QDir::tempPath();
+  Panels::SavePanelRequest saveRequest;
+  saveRequest.title = "Export";
+  saveRequest.message = "Choose a file";
+  saveRequest.allowedTypes = {"png"};
+  saveRequest.directory = folder;
+  Seen save;
+  inspectAndCancel(save);
+  EXPECT_EQ(Panels::main().runSavePanel(saveRequest), std::nullopt);
+  Seen open;
+  inspectAndCancel(open);
+  EXPECT_EQ(Panels::main().runOpenPanel({.allowedTypes = {}, .directory = folder}), std::nullopt);
+  for (const Seen* seen : {&save, &open}) {
+    ASSERT_TRUE(seen->shown);
+    EXPECT_TRUE(seen->qtsOwn);
+    EXPECT_TRUE(seen->byName);
+    EXPECT_EQ(seen->directory, folder);
+  }
+  EXPECT_EQ(save.title, "Export – Choose a file");
 }
 
 TEST_F(PanelsTest, TimersWaitWhileARealAlertIsUp) {
