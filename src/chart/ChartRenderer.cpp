@@ -1,6 +1,7 @@
 #include "chart/ChartRenderer.h"
 
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartBandedLayer.h"
 #include "chart/ChartGraph.h"
@@ -256,7 +257,7 @@ ChartRenderer::ChartRenderer()
 ChartRenderer::~ChartRenderer() = default;
 
 void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
-                           QSizeF size) {
+                           QSizeF size, bool annotations) {
   if (size.isEmpty() || target.isEmpty() || !std::isfinite(size.width()) ||
       !std::isfinite(size.height())) {
     return;
@@ -398,23 +399,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
   m_stamps->endFrame();
   painter.restore();
 
-  for (const auto& annotation : graph.plotArea().annotations()) {
-    const QRectF box =
-        flip(annotation->frameInPlotArea(xMap, yMap).translated(layout.plotArea.topLeft()));
-    if (!finite(box)) continue;
-    if (const auto* text = std::get_if<ChartTextLayer>(&annotation->content())) {
-      if (text->backgroundFill) painter.fillRect(box, text->backgroundFill->toQColor());
-      drawText(painter, box, text->text, text->textStyle);
-    } else {
-      const auto& layer = std::get<ChartBorderedLayer>(annotation->content());
-      if (layer.fill) painter.fillRect(box, layer.fill->toQColor());
-      if (layer.borderLineStyle) {
-        painter.setPen(layer.borderLineStyle->pen());
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box);
-      }
-    }
-  }
+  if (annotations) ChartAnnotationPainter::paint(painter, graph, layout.plotArea, size.height());
 
   const ChartAxis& xAxis = graph.xAxis();
   if (!xAxis.title().isEmpty()) {

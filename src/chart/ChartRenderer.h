@@ -24,8 +24,9 @@ class ChartRenderer {
   ChartRenderer& operator=(const ChartRenderer&) = delete;
 
   // Paints `graph` laid out at `size` (points) into `target` (device pixels) of a device that no
-  // other painter is painting.
-  void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size);
+  // other painter is painting; its plot area's annotations only with `annotations`.
+  void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size,
+              bool annotations = true);
 
  private:
   class DataLines;
