@@ -15,6 +15,7 @@
 //   zoom_redraw_ms  a zoom box dragged over the middle third of the view, then its redraw
 //   floor_ms        the same kept points drawn as straight anti-aliased polylines with the same
 //                   pens into an image of the view's size
+//   drag_ms         one pointer move while a zoom box is dragged, up to the end of its paint
 //   peak_mb         the run's peak resident memory
 // The windows are shown under the offscreen platform.
 
@@ -213,6 +214,32 @@ double floorPass(VORNTempPlotter& plotter, QSize size) {
   return msSince(start);
 }
 
+// Pointer moves of one zoom box drag, each timed up to the end of the paint it asks for.
+constexpr int kDragMoves = 40;
+
+// The median cost of one pointer move while a zoom box is dragged from one third of the view
+// toward its far corner, through the plot space's pointer callbacks as the zoom figure goes. The
+// box is released where it was pressed, so the drag zooms nothing.
+double dragPass(VORNTempPlotter& plotter, ChartHostingView& view) {
+  const QSizeF size = view.size();
+  const QPointF from = view.graphPoint(QPointF(size.width() / 3, size.height() / 3));
+  ChartPlotSpace& space = plotter.chartGraph()->defaultPlotSpace();
+  plotter.shouldHandlePointingDeviceDownEvent(space, {}, from);
+  QCoreApplication::processEvents();
+  std::vector<double> moves;
+  for (int i = 1; i <= kDragMoves; ++i) {
+    const double along = 1.0 / 3 + double(i) / kDragMoves / 2;
+    const QPointF to = view.graphPoint(QPointF(size.width() * along, size.height() * along));
+    const auto start = std::chrono::steady_clock::now();
+    plotter.shouldHandlePointingDeviceDraggedEvent(space, {}, to);
+    QCoreApplication::processEvents();
+    moves.push_back(msSince(start));
+  }
+  plotter.shouldHandlePointingDeviceUpEvent(space, {}, from);
+  QCoreApplication::processEvents();
+  return median(moves);
+}
+
 // One run of the plot in this process; prints its figures in the order of the summary line.
 int plotRun(const QString& path) {
   const QUrl url = QUrl::fromLocalFile(path);
@@ -248,6 +275,10 @@ int plotRun(const QString& path) {
   }
   std::vector<double> floors;
   for (int i = 0; i < kRuns; ++i) floors.push_back(floorPass(*plotter, view->size()));
+  const quint64 rendersBeforeDrag = view->chartRenderCount();
+  const double dragMs = dragPass(*plotter, *view);
+  if (view->chartRenderCount() != rendersBeforeDrag)
+    std::fprintf(stderr, "the drag rendered the chart again\n");
 
   // The zoom box dragged from one third to two thirds of the view, both ways, through the plot
   // space's pointer callbacks (a press on the view itself would select a point symbol there).
@@ -266,9 +297,9 @@ int plotRun(const QString& path) {
     std::fprintf(stderr, "the zoom box did not zoom in\n");
 
   plotter->closePlot();
-  std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.1f %.0f\n", openMs, firstPaintMs,
+  std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.1f %.0f %.3f\n", openMs, firstPaintMs,
               static_cast<unsigned long long>(paints), median(redraws), zoomMs, median(floors),
-              peakResidentMB(), check);
+              peakResidentMB(), check, dragMs);
   return 0;
 }
 
@@ -316,7 +347,7 @@ int main(int argc, char** argv) {
     }
     const double fileMB = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     std::vector<double> plain;
-    std::vector<std::vector<double>> plot(7);
+    std::vector<std::vector<double>> plot(9);
     for (int run = 0; run < kRuns; ++run) {
       const std::vector<double> p = runChild(app.applicationFilePath(), "--plain", path);
       const std::vector<double> f = runChild(app.applicationFilePath(), "--plot", path);
@@ -329,9 +360,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "lines=%ld file_mb=%.1f plain_ms=%.1f open_ms=%.1f first_paint_ms=%.1f paints=%.0f "
-        "redraw_ms=%.1f zoom_redraw_ms=%.1f floor_ms=%.1f peak_mb=%.1f\n",
+        "redraw_ms=%.1f zoom_redraw_ms=%.1f floor_ms=%.1f peak_mb=%.1f drag_ms=%.2f\n",
         lines, fileMB, median(plain), median(plot[0]), median(plot[1]), median(plot[2]),
-        median(plot[3]), median(plot[4]), median(plot[5]), median(plot[6]));
+        median(plot[3]), median(plot[4]), median(plot[5]), median(plot[6]), median(plot[8]));
     std::fflush(stdout);
     QFile::remove(path);
   }

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   UserLocale::applyToIcu();
   QApplication::setApplicationName(QStringLiteral("VORN"));
-  QApplication::setApplicationDisplayName(QStringLiteral("VORN Sensor Monitor"));
+  // No display name: Qt would append it to every window title on X11, and each window's title is
+  // to read as it stands ("VORN Plot - 1").
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vorn.Sensor"));
 
   VORNAppDelegate controller;

@@ -139,6 +139,8 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void showMiniWindow(QObject* sender = nullptr);
   // The main window replaces the mini window.
   void showMainWindow(QObject* sender = nullptr);
+  // The main window closes: it keeps its place for when it is shown again.
+  bool windowShouldClose(QWidget* w) override;
   // Shows the mini window dressed in black, floating when the preferences say so.
   void initMiniWindow();
   void dismissMiniWindow();

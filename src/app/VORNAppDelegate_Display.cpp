@@ -89,6 +89,11 @@ void VORNAppDelegate::showMainWindow(QObject*) {
   QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 }
 
+bool VORNAppDelegate::windowShouldClose(QWidget* w) {
+  if (w == window) keepPlace(window, m_windowPlace);
+  return true;
+}
+
 void VORNAppDelegate::initMiniWindow() {
   if (!miniWindow) return;
   setBackgroundColor(miniWindow, kBlack);

@@ -21,6 +21,9 @@ class ChartAnnotation : public ChartElement {
   ChartAnnotation(QPointF anchorPlotPoint, Content content)
       : m_anchorPlotPoint(anchorPlotPoint), m_content(std::move(content)) {}
 
+  // A change of an annotation leaves the chart beneath it as it is.
+  void setNeedsDisplay() override { setNeedsOverlayDisplay(); }
+
   // The anchor in data values (x, y).
   QPointF anchorPlotPoint() const { return m_anchorPlotPoint; }
   void setAnchorPlotPoint(QPointF v);

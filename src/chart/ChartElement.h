@@ -15,6 +15,11 @@ class ChartElement {
   virtual void setNeedsDisplay() {
     if (m_owner) m_owner->setNeedsDisplay();
   }
+  // Marks what is drawn over the chart (the plot area's annotations) as needing a redraw; the
+  // chart beneath them is unchanged.
+  virtual void setNeedsOverlayDisplay() {
+    if (m_owner) m_owner->setNeedsOverlayDisplay();
+  }
   ChartElement* owner() const { return m_owner; }
   void setOwner(ChartElement* owner) { m_owner = owner; }
 

@@ -200,9 +200,10 @@ bool ChartGraph::scrollWheel(QPointF delta) {
   return true;
 }
 
-void ChartGraph::renderInto(QPaintDevice& device, const QRectF& target, QSizeF size) const {
+void ChartGraph::renderInto(QPaintDevice& device, const QRectF& target, QSizeF size,
+                            bool annotations) const {
   if (!m_renderer) m_renderer = std::make_unique<ChartRenderer>();
-  m_renderer->render(*this, device, target, size);
+  m_renderer->render(*this, device, target, size, annotations);
 }
 
 QImage ChartGraph::imageOfLayer() const {
@@ -231,4 +232,12 @@ QByteArray ChartGraph::dataForPDF() const {
 
 void ChartGraph::setNeedsDisplay() {
   if (m_displayCallback) m_displayCallback();
+}
+
+void ChartGraph::setNeedsOverlayDisplay() {
+  if (m_overlayDisplayCallback) {
+    m_overlayDisplayCallback();
+  } else {
+    setNeedsDisplay();
+  }
 }

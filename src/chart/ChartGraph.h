@@ -129,8 +129,11 @@ class ChartGraph : public ChartElement {
   // interaction.
   bool scrollWheel(QPointF delta);
 
-  // Paints the graph laid out at `size` (points) into `target` of the device (device pixels).
-  void renderInto(QPaintDevice& device, const QRectF& target, QSizeF size) const;
+  // Paints the graph laid out at `size` (points) into `target` of the device (device pixels);
+  // without `annotations`, all but the plot area's annotations (a view that keeps the chart draws
+  // them over it).
+  void renderInto(QPaintDevice& device, const QRectF& target, QSizeF size,
+                  bool annotations = true) const;
   // The graph as an image at its size, one pixel per point.
   QImage imageOfLayer() const;
   // The graph as a one-page PDF of its size in points.
@@ -140,6 +143,11 @@ class ChartGraph : public ChartElement {
   void setNeedsDisplay() override;
   void setDisplayCallback(std::function<void()> callback) {
     m_displayCallback = std::move(callback);
+  }
+  // Called when only the annotations changed; without this callback the display callback is.
+  void setNeedsOverlayDisplay() override;
+  void setOverlayDisplayCallback(std::function<void()> callback) {
+    m_overlayDisplayCallback = std::move(callback);
   }
 
  private:
@@ -158,6 +166,7 @@ class ChartGraph : public ChartElement {
   qint64 m_legendAnchor = 0;
   QPointF m_legendDisplacement;
   std::function<void()> m_displayCallback;
+  std::function<void()> m_overlayDisplayCallback;
   mutable std::unique_ptr<ChartRenderer> m_renderer;
 
   enum class Press { None, Legend, Symbol, PlotSpace };

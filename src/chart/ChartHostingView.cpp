@@ -1,5 +1,6 @@
 #include "chart/ChartHostingView.h"
 
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartPrintGeometry.h"
 
@@ -13,15 +14,22 @@ ChartHostingView::ChartHostingView(QWidget* parent) : QWidget(parent) {
 }
 
 ChartHostingView::~ChartHostingView() {
-  if (m_graph) m_graph->setDisplayCallback(nullptr);
+  if (m_graph) {
+    m_graph->setDisplayCallback(nullptr);
+    m_graph->setOverlayDisplayCallback(nullptr);
+  }
 }
 
 void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) {
-  if (m_graph) m_graph->setDisplayCallback(nullptr);
+  if (m_graph) {
+    m_graph->setDisplayCallback(nullptr);
+    m_graph->setOverlayDisplayCallback(nullptr);
+  }
   m_graph = graph;
   if (m_graph) {
     m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
     m_graph->setDisplayCallback([this] { chartChanged(); });
+    m_graph->setOverlayDisplayCallback([this] { overlayChanged(); });
   }
   updateCursor();
   chartChanged();
@@ -30,6 +38,22 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
 void ChartHostingView::chartChanged() {
   m_rendered = QImage();
   update();
+}
+
+void ChartHostingView::overlayChanged() {
+  // Where they were painted is cleared from the kept chart, where they are now painted anew.
+  update(m_paintedOverlay.united(overlayRegion()));
+}
+
+QRegion ChartHostingView::overlayRegion() const {
+  QRegion region;
+  if (!m_graph) return region;
+  const QRect widget = rect();
+  for (const QRectF& r :
+       ChartAnnotationPainter::paintedRects(*m_graph, m_graph->plotAreaRect(), height())) {
+    region += r.toAlignedRect().intersected(widget);
+  }
+  return region;
 }
 
 void ChartHostingView::setOpenHandCursor(const QCursor& cursor) {
@@ -69,11 +93,15 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
     m_rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_rendered.fill(Qt::transparent);
     ++m_chartRenderCount;
-    m_graph->renderInto(m_rendered, QRectF(QPointF(0, 0), QSizeF(pixels)), QSizeF(size()));
+    m_graph->renderInto(m_rendered, QRectF(QPointF(0, 0), QSizeF(pixels)), QSizeF(size()), false);
     m_rendered.setDevicePixelRatio(ratio);
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), m_rendered);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  ChartAnnotationPainter::paint(painter, *m_graph, m_graph->plotAreaRect(), height());
+  m_paintedOverlay = overlayRegion();
 }
 
 void ChartHostingView::resizeEvent(QResizeEvent*) {

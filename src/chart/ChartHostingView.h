@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -12,7 +13,9 @@ class QPrinter;
 // The widget that shows a graph: it sizes the graph to itself, paints it through the graph's
 // render path, turns mouse and wheel events into the graph's pointer events (graph coordinates,
 // y upward) and prints the graph into its print rectangle. The rendered chart is kept and shown
-// again for every paint (exposure, activation) until the graph changes or the view's size does.
+// again for every paint (exposure, activation) until the graph changes or the view's size does;
+// the plot area's annotations (a zoom box, a value label) are drawn over it at every paint, so
+// that changing them repaints only where they were and are, and renders nothing.
 class ChartHostingView : public QWidget {
  public:
   explicit ChartHostingView(QWidget* parent = nullptr);
@@ -52,11 +55,15 @@ class ChartHostingView : public QWidget {
  private:
   void updateCursor();
   void chartChanged();
+  void overlayChanged();
+  // Where the annotations' drawing reaches now, in widget coordinates.
+  QRegion overlayRegion() const;
 
   std::shared_ptr<ChartGraph> m_graph;
   QCursor m_openHandCursor{Qt::OpenHandCursor};
   QRectF m_printRect;
   int m_clickCount = 1;
   quint64 m_chartRenderCount = 0;
-  QImage m_rendered;  // the chart as last rendered; null when it must be rendered anew
+  QImage m_rendered;         // the chart as last rendered; null when it must be rendered anew
+  QRegion m_paintedOverlay;  // where the annotations were last painted
 };

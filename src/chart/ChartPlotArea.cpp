@@ -12,11 +12,11 @@ void ChartPlotArea::addAnnotation(const std::shared_ptr<ChartAnnotation>& annota
   if (!annotation || m_annotations.contains(annotation)) return;
   m_annotations << annotation;
   annotation->setOwner(this);
-  setNeedsDisplay();
+  setNeedsOverlayDisplay();
 }
 
 void ChartPlotArea::removeAnnotation(const std::shared_ptr<ChartAnnotation>& annotation) {
   if (!annotation || !m_annotations.removeOne(annotation)) return;
   annotation->setOwner(nullptr);
-  setNeedsDisplay();
+  setNeedsOverlayDisplay();
 }

@@ -1,6 +1,7 @@
 #include "chart/ChartRenderer.h"
 
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
@@ -122,7 +123,7 @@ ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>())
 ChartRenderer::~ChartRenderer() = default;
 
 void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
-                           QSizeF size) {
+                           QSizeF size, bool annotations) {
   if (size.isEmpty() || target.isEmpty() || !std::isfinite(size.width()) ||
       !std::isfinite(size.height())) {
     return;
@@ -165,7 +166,7 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     drawAxes(f);
     drawTickLabels(f);
     drawSymbols(f);
-    drawAnnotations(f);
+    if (annotations) drawAnnotations(f);
     drawTitles(f);
     drawLegend(f);
   } catch (const std::bad_alloc&) {
@@ -314,24 +315,7 @@ void ChartRenderer::drawSymbols(const Frame& f) {
 }
 
 void ChartRenderer::drawAnnotations(const Frame& f) {
-  QPainter& painter = f.painter;
-  for (const auto& annotation : f.graph.plotArea().annotations()) {
-    const QRectF box =
-        f.flip(annotation->frameInPlotArea(f.xMap, f.yMap).translated(f.layout.plotArea.topLeft()));
-    if (!finite(box)) continue;
-    if (const auto* text = std::get_if<ChartTextLayer>(&annotation->content())) {
-      if (text->backgroundFill) painter.fillRect(box, text->backgroundFill->toQColor());
-      drawText(painter, box, text->text, text->textStyle);
-    } else {
-      const auto& layer = std::get<ChartBorderedLayer>(annotation->content());
-      if (layer.fill) painter.fillRect(box, layer.fill->toQColor());
-      if (layer.borderLineStyle) {
-        painter.setPen(layer.borderLineStyle->pen());
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box);
-      }
-    }
-  }
+  ChartAnnotationPainter::paint(f.painter, f.graph, f.layout.plotArea, f.size.height());
 }
 
 void ChartRenderer::drawTitles(const Frame& f) {

@@ -20,8 +20,10 @@ class ChartRenderer {
   ChartRenderer& operator=(const ChartRenderer&) = delete;
 
   // Paints `graph` laid out at `size` (points) into `target` (device pixels) of a device that no
-  // other painter is painting. Out of memory on the way, it leaves the target empty.
-  void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size);
+  // other painter is painting; its plot area's annotations only with `annotations`. Out of memory
+  // on the way, it leaves the target empty.
+  void render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target, QSizeF size,
+              bool annotations = true);
 
  private:
   struct Frame;  // what the layers of one render share

@@ -185,9 +185,11 @@ QString XYPlotData::plotTitle() const {
 }
 
 QString XYPlotData::xAxisDateTimeFormat() const {
-  return PlotDateLabels::pattern(dateAfterReference(minimumValueForXAxis),
-                                 dateAfterReference(maximumValueForXAxis),
-                                 maximumValueForXAxis - minimumValueForXAxis);
+  const QString pattern = PlotDateLabels::pattern(dateAfterReference(minimumValueForXAxis),
+                                                  dateAfterReference(maximumValueForXAxis),
+                                                  maximumValueForXAxis - minimumValueForXAxis);
+  return PlotDateLabels::distinctPattern(pattern, referenceDate(), minimumValueForXAxis,
+                                         maximumValueForXAxis, majorIntervalLengthForX);
 }
 
 std::shared_ptr<ChartTimeFormatter> XYPlotData::xAxisTimeFormatter() const {

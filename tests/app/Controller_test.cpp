@@ -256,6 +256,32 @@ TEST_F(Controller, SwitchingWindowsPutsEachBackWhereItWas) {
   c.window->hide();
 }
 
+// Closed by its close button while a plot window keeps the application running, the main window
+// comes back from the Window menu where it stood.
+TEST_F(Controller, ClosedMainWindowComesBackWhereItWas) {
+  storePrefs([](VORNPrefs& p) { p.setMiniWindowFloats(false); });
+  launch();
+  VORNAppDelegate& c = *controller;
+  QWidget plotWindow;
+  plotWindow.show();
+  ForgetfulWindowManager manager{c.window};
+  c.window->move(559, 427);
+  c.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+  spin(20);
+  const QRect frame = c.window->frameGeometry();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(c.window->close());
+    spin(20);
+    EXPECT_FALSE(c.window->isVisible());
+    c.showMainWindow(nullptr);
+    spin(20);
+    EXPECT_EQ(c.window->frameGeometry(), frame);
+  }
+  c.window->hide();
+}
+
 TEST_F(Controller, ClosingTheStandingInMiniWindowBringsTheMainWindowBack) {
   storePrefs([](VORNPrefs&) {});
   launch();

@@ -560,10 +560,6 @@ TEST(HostingView, RendersOncePerChangeAndShowsTheKeptChartOtherwise) {
         f->graph.defaultPlotSpace().setXRange({0, 50});
       },
       [&] { f->plots[1]->setHidden(true); },
-      [&] {
-        f->graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(
-            QPointF(25, 25), ChartTextLayer{"label", {}, std::nullopt}));
-      },
       [&] { f->points.series[0] << QPointF(95, 45), f->plots[0]->reloadData(); },
       [&] { view.resize(700, 500); },
   };

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include "ZoneAndLocale.h"
+#include "chart/ChartTicks.h"
 #include "ext/Dates.h"
 #include "ext/Records.h"
 #include "platform/text/MacRoman.h"
@@ -260,6 +261,80 @@ TEST_F(DatedLoading, LabelPatternAndTitleFollowTheAxis) {
   EXPECT_EQ(plotter.xAxisDateTimeFormat(), "h:mm:ss a");
   // Nothing loaded: the description's title as it is.
   EXPECT_EQ(plotter.plotTitle(), "Lab");
+}
+
+// The x labels of the axis as it stands, tick by tick.
+QStringList xLabels(const Plotter& plotter) {
+  const QList<double> axis = plotter.xAxis();
+  const ChartTicks ticks = ChartTicks::fixedInterval({axis[0], axis[1] - axis[0]}, axis[2], 0);
+  const std::shared_ptr<ChartTimeFormatter> formatter = plotter.xAxisTimeFormatter();
+  QStringList labels;
+  for (double tick : ticks.major) labels << formatter->stringForValue(tick);
+  return labels;
+}
+
+TEST_F(DatedLoading, NeighbouringLabelsNeverReadTheSame) {
+  ZRK_XYPlotHeaders headers = dated({"TempC"});
+  headers.setRefDate(local(2019, 6, 4, 12));
+  const struct {
+    const char* name;
+    double lo, hi;  // x axis from these values, seconds after noon
+    QString pattern;
+    QStringList labels;  // empty: only told apart
+  } cases[] = {
+      {"6.3 s: ticks 0.9 s apart",
+       565,
+       571.3,
+       "h:mm:ss.S a",
+       {"12:09:25.2 PM", "12:09:26.1 PM", "12:09:27.0 PM", "12:09:27.9 PM", "12:09:28.8 PM",
+        "12:09:29.7 PM", "12:09:30.6 PM"}},
+      {"3 s span",
+       0,
+       3,
+       "h:mm:ss.S a",
+       {"12:00:00.0 PM", "12:00:00.4 PM", "12:00:00.8 PM", "12:00:01.2 PM", "12:00:01.7 PM",
+        "12:00:02.1 PM", "12:00:02.5 PM", "12:00:03.0 PM"}},
+      {"a quarter second", 565, 565.25, "h:mm:ss.SS a", {}},
+      {"5 s across midnight",
+       12 * 3600 - 2,
+       12 * 3600 + 3,
+       "ccc d\nh:mm:ss.S a",
+       {"Tue 4\n11:59:58.5 PM", "Tue 4\n11:59:59.2 PM", "Wed 5\n12:00:00.0 AM",
+        "Wed 5\n12:00:00.7 AM", "Wed 5\n12:00:01.4 AM", "Wed 5\n12:00:02.1 AM",
+        "Wed 5\n12:00:02.8 AM"}},
+      // Labels that differ keep the pattern as it is.
+      {"7 s: whole-second ticks",
+       565,
+       572,
+       "h:mm:ss a",
+       {"12:09:25 PM", "12:09:26 PM", "12:09:27 PM", "12:09:28 PM", "12:09:29 PM", "12:09:30 PM",
+        "12:09:31 PM", "12:09:32 PM"}},
+      {"an hour", 0, 3600, "h:mm a", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plotter plotter(headers);
+    plotter.setXAxisFromMinValue(c.lo, c.hi);
+    EXPECT_EQ(plotter.xAxisDateTimeFormat(), c.pattern);
+    const QStringList labels = xLabels(plotter);
+    if (!c.labels.isEmpty()) {
+      EXPECT_EQ(labels, c.labels);
+    }
+    ASSERT_GE(labels.size(), 2);
+    for (qsizetype i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << i;
+  }
+}
+
+// Readings that share one time stamp give an x axis widened around it; its ticks, a fraction of a
+// second apart, carry tenths.
+TEST_F(DatedLoading, OneTimeStampGivesTenths) {
+  const Plotter plotter = loadThroughBoth(
+      dated({"TempC"}),
+      "06/04/2019 12:00:00\t21\n06/04/2019 12:00:00\t22\n06/04/2019 12:00:00\t23\n");
+  EXPECT_EQ(plotter.xAxisDateTimeFormat(), "h:mm:ss.S a");
+  EXPECT_EQ(xLabels(plotter), (QStringList{"11:59:59.4 AM", "11:59:59.5 AM", "11:59:59.7 AM",
+                                           "11:59:59.8 AM", "12:00:00.0 PM", "12:00:00.1 PM",
+                                           "12:00:00.2 PM", "12:00:00.4 PM", "12:00:00.5 PM"}));
 }
 
 TEST(PlotDataLoading, NumericTitleUnchanged) {

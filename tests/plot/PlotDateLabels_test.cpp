@@ -30,6 +30,15 @@ TEST_F(PlotDateLabelsTest, PatternFollowsTheSpan) {
   }
 }
 
+TEST_F(PlotDateLabelsTest, DistinctPatternStopsAtHundredths) {
+  const QDateTime noon = local(2019, 6, 4, 12);
+  // Majors a millisecond apart: even hundredths repeat, and hundredths are the finest.
+  EXPECT_EQ(PlotDateLabels::distinctPattern("h:mm:ss a", noon, 0, 0.01, 0.001), "h:mm:ss.SS a");
+  // No majors, or one: nothing to tell apart.
+  EXPECT_EQ(PlotDateLabels::distinctPattern("h:mm a", noon, 0.2, 0.8, 1), "h:mm a");
+  EXPECT_EQ(PlotDateLabels::distinctPattern("h:mm a", noon, 0, 0.5, 1), "h:mm a");
+}
+
 TEST_F(PlotDateLabelsTest, TitleNamesTheDays) {
   const struct {
     const char* name;

@@ -99,6 +99,38 @@ TEST_F(PlotInteraction, DragZoomsBothAxesAndDoubleClickZoomsOut) {
   EXPECT_FALSE(plot->zoomAnnotation());
 }
 
+// The chart is rendered once when the zoom is done, never while the box follows the pointer.
+TEST_F(PlotInteraction, ADragDrawsOnlyTheBoxOverTheKeptChart) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->chartRenderCount() > 0; }, 10000));
+  QApplication::processEvents();
+  const quint64 renders = view->chartRenderCount();
+  const QImage before = view->grab().toImage();
+  const QPoint from = atFraction(0.3, 0.3), to = atFraction(0.6, 0.7);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 10; ++i) QTest::mouseMove(view, from + (to - from) * i / 10);
+  QApplication::processEvents();
+  const QImage during = view->grab().toImage();
+  EXPECT_EQ(view->chartRenderCount(), renders);
+  // Blue at alpha 0.2 over the white chart inside the box; the chart as it was outside it.
+  const QRect box = QRect(from, to).normalized();
+  int tinted = 0, changedOutside = 0;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) {
+      const QRgb was = before.pixel(x, y), is = during.pixel(x, y);
+      if (box.adjusted(2, 2, -2, -2).contains(x, y)) {
+        tinted += was == qRgb(255, 255, 255) && is == qRgb(204, 204, 255);
+      } else if (!box.adjusted(-2, -2, 2, 2).contains(x, y)) {
+        changedOutside += was != is;
+      }
+    }
+  }
+  EXPECT_GT(tinted, box.width() * box.height() / 2);
+  EXPECT_EQ(changedOutside, 0);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  QApplication::processEvents();
+  EXPECT_EQ(view->chartRenderCount(), renders + 1);
+}
+
 TEST_F(PlotInteraction, DraggingLeftAndDownKeepsThePressCornerAndStopsAtTheEdge) {
   QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.5, 0.5));
   QTest::mouseMove(view, QPoint(2, view->height() - 2));
