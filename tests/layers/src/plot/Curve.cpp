@@ -1,2 +1,0 @@
-// Planted: QCustomPlot outside the chart layer.
-#include <qcustomplot.h>
