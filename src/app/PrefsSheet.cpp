@@ -135,7 +135,7 @@ void PrefsSheet::bind(VORNPrefs& copy, IntervalParts& interval) {
       if (m_copy) m_copy->setProperty(key, checked);
     });
   }
-  // Radio pairs: the first one stands for YES.
+  // Radio pairs: the first one stands for true.
   const std::tuple<QRadioButton*, QRadioButton*, const char*> pairs[] = {
       {m_ui->prefs_disp_degc, m_ui->prefs_disp_degf, "displayC"},
       {m_ui->ALRM_1hour, m_ui->ALRM_12hours, "ALRM_1hour"}};

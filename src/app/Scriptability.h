@@ -31,9 +31,9 @@ AEDescriptor VORNGetLastReadings(VORNAppDelegate& delegate, ScriptCommand& comma
 AEDescriptor VORNGetParameters(VORNAppDelegate& delegate, ScriptCommand& command);
 // Sets the reading interval from the record item "tnvl"; restarts a running reading.
 AEDescriptor VORNSetInterval(VORNAppDelegate& delegate, ScriptCommand& command);
-// Starts reading at once unless it runs; NO when the sensor is not connected.
+// Starts reading at once unless it runs; false when the sensor is not connected.
 AEDescriptor VORNStartReading(VORNAppDelegate& delegate, ScriptCommand& command);
-// Stops reading if it runs; NO when the sensor is not connected.
+// Stops reading if it runs; false when the sensor is not connected.
 AEDescriptor VORNStopReading(VORNAppDelegate& delegate, ScriptCommand& command);
 
 // Sets the error of the command being handled (a handler passes the command it was given): the

@@ -106,7 +106,7 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   QAction* mini_menu = nullptr;
   // The preferences sheet and its outlets, filled when the sheet is loaded.
   QDialog* PreferencesPanel = nullptr;
-  // The preferences sheet is up; every scripting command then answers NO.
+  // The preferences sheet is up; every scripting command then answers false.
   bool editingPrefs = false;
   // The reading interval's parts as the preferences sheet shows them; observed (valueChanged).
   qint64 etHours() const { return m_etHours; }
@@ -133,7 +133,7 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   QRadioButton* prefs_file_rsep2 = nullptr;
   QRadioButton* prefs_file_rsep3 = nullptr;
 
-  // NO while the mini window stands in for the main window.
+  // False while the mini window stands in for the main window.
   bool applicationShouldTerminateAfterLastWindowClosed() const;
   // The mini window replaces the main window.
   void showMiniWindow(QObject* sender = nullptr);
@@ -213,7 +213,7 @@ class VORNAppDelegate : public QObject, public WindowDelegate {
   void CloseWindow(QObject* sender = nullptr);
   // Exports the key plot window's chart as a PNG file chosen in a save panel.
   void exportPlotToPNG(QObject* sender = nullptr);
-  // Closes the plot stored under the identifier; NO when there is none.
+  // Closes the plot stored under the identifier; false when there is none.
   bool ClosePlot(const QString& identifier);
   // Titles and enables the close-plot and export-plot items after the window (none: plain).
   void adjustWindowMenus(QWidget* w);

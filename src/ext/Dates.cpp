@@ -191,7 +191,7 @@ std::optional<QDateTime> dateWithYear(qint64 year, qint64 month, qint64 day, qin
   if (U_FAILURE(status)) return std::nullopt;
   calendar->clear();
   // The calendar stays lenient, so components beyond their range carry over (month 13 is
-  // January of the next year), as the platform's calendar does.
+  // January of the next year), as Foundation's Gregorian calendar does.
   calendar->set(UCAL_YEAR, static_cast<int32_t>(year));
   calendar->set(UCAL_MONTH, static_cast<int32_t>(month - 1));
   calendar->set(UCAL_DATE, static_cast<int32_t>(day));

@@ -24,7 +24,7 @@ class VORNTempPlotter : public ZRK_XYPlotter, public ZRKXYPlotDataMethods {
   // cannot be plotted gives an empty chart.
   static std::unique_ptr<VORNTempPlotter> initWithDataFile(const QUrl& file, const QString& plotID);
 
-  // Reads the file into the plot description, the legend and the points; YES when it can be
+  // Reads the file into the plot description, the legend and the points; true when it can be
   // drawn.
   bool readPlotData(const QUrl& url) override;
   // The same reading into any plot data, with no window: what the recording plot shows.

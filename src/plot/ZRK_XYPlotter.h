@@ -106,7 +106,7 @@ class ZRK_XYPlotter : public QObject,
   // Makes the content view first responder, then posts kPlotWindowMadeKey with the window.
   void windowDidBecomeKey(QWidget* window);
   void windowDidResignKey(QWidget* window);
-  // NO for any window but its own; else tears the chart down and posts kPlotWindowClosed.
+  // False for any window but its own; else tears the chart down and posts kPlotWindowClosed.
   bool windowShouldClose(QWidget* window);
   // Removes the value label, the points and the hosting view; safe to repeat.
   void killGraph();

@@ -274,7 +274,7 @@ TEST_F(ScriptingCommands, SetIntervalClampsToWhatTheTimerHolds) {
     EXPECT_FALSE(controller->VORNTimerStarted()) << c.name;
     EXPECT_FALSE(controller->m_StartupVORNTimer) << c.name << ": reading did not run";
   }
-  // Without "tnvl" nothing changes, and the answer is still YES.
+  // Without "tnvl" nothing changes, and the answer is still true.
   for (const QVariantMap& record : {QVariantMap{}, QVariantMap{{"TNVL", 30.0}, {"other", 1}}}) {
     controller->prefs->setReadInterval(15.0);
     EXPECT_EQ(replyValue(call("SetInterval", {record})), QVariant(true));
@@ -326,19 +326,19 @@ TEST_F(ScriptingCommands, SetIntervalWhileReadingRestartsAfterTheDelay) {
 }
 
 TEST_F(ScriptingCommands, StartAndStopFollowTheConnection) {
-  // Not connected: both answer NO and nothing starts.
+  // Not connected: both answer false and nothing starts.
   EXPECT_EQ(replyValue(call("StartReading")), QVariant(false));
   EXPECT_EQ(replyValue(call("StopReading")), QVariant(false));
   EXPECT_FALSE(controller->VORNTimerStarted());
 
   plugInSensor();
-  // Connected, not reading: stop answers YES.
+  // Connected, not reading: stop answers true.
   EXPECT_EQ(replyValue(call("StopReading")), QVariant(true));
   // Start takes the first reading before it answers.
   EXPECT_EQ(replyValue(call("StartReading")), QVariant(true));
   ASSERT_TRUE(controller->VORNTimerStarted());
   EXPECT_EQ(controller->localVorn->readData().readerror(), 0);
-  // Already reading: YES, and the running timer stays the same one.
+  // Already reading: true, and the running timer stays the same one.
   const Timer* running = controller->VORNTimer.get();
   EXPECT_EQ(replyValue(call("StartReading")), QVariant(true));
   EXPECT_EQ(controller->VORNTimer.get(), running);

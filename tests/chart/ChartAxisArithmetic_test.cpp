@@ -10,9 +10,6 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

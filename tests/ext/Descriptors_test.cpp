@@ -43,7 +43,7 @@ TEST(KeywordGetters, IntervalItemOfTheSetIntervalRecord) {
     EXPECT_EQ(containsAETypeKeyWord(c.record, kInterval), c.contains) << c.name;
     EXPECT_DOUBLE_EQ(doubleFromKeyedAEDescriptor(c.record, kInterval), c.value) << c.name;
   }
-  // An item that holds no number reads as NaN, as on the platform.
+  // An item that holds no number reads as NaN, as with Apple events.
   EXPECT_TRUE(std::isnan(
       doubleFromKeyedAEDescriptor(recordWith(kInterval, D::descriptorWithString("x")), kInterval)));
 }
@@ -97,7 +97,7 @@ TEST(ObjectValue, ByDescriptorType) {
        QVariant(QUrl("file:///tmp/a%20b"))},
       {"furl without a URL", D::descriptorWithFileURLText("http://[bad"), std::nullopt},
       {"unknown type", D(fourCharCode("abcd"), "xy"), QVariant(QByteArray("xy"))},
-      // The platform makes 'bool' descriptors; the table gives them as their data.
+      // Apple events make 'bool' descriptors; the table gives them as their data.
       {"bool", D::descriptorWithBoolean(true), QVariant(QByteArray("\x01", 1))},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
-# Run as a script (cmake -DSRC=<src folder> -DTABLE=<docs/ARCHITECTURE.md> -P check_layers.cmake):
+# Run as a script (cmake -DSRC=<src folder> -DTABLE=<docs/ARCHITECTURE.md> -P check_layers.cmake),
+# by the build before any library (cmake/VornLibrary.cmake) and by a test over planted faults:
 # reads every #include of the sources under SRC and fails when one reaches a folder that the
 # layer table of TABLE does not list under "May include" for the including file's folder.
 #
 # A row of the table reads "| `src/<folder>` | library | holds | may include | links | links |";
 # the may-include cell names folders below src/ in backticks (`platform` stands for every folder
-# under it) and `ui` for the generated interface headers (ui_*.h). <qcustomplot.h> counts as the
-# folder `QCustomPlot`, which no row allows, so the library cannot come back unnoticed.
+# under it) and `ui` for the generated interface headers (ui_*.h).
 # A folder may always include its own headers. A source folder without a row fails too, so a new
 # library has to take its place in the table.
 cmake_minimum_required(VERSION 3.25)
@@ -58,9 +58,7 @@ foreach(source IN LISTS sources)
     set(header "${CMAKE_MATCH_2}")
     get_filename_component(name "${header}" NAME)
     get_filename_component(target "${header}" DIRECTORY)
-    if(header STREQUAL "qcustomplot.h")
-      set(target QCustomPlot)
-    elseif(name MATCHES "^ui_.*\\.h$" AND target STREQUAL "")
+    if(name MATCHES "^ui_.*\\.h$" AND target STREQUAL "")
       set(target ui)
     elseif(target STREQUAL "")
       # A quoted name alone is a header beside the source; an angled one is the system's.

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 void expectEmptyDescription(const ZRK_XYPlotHeaders& h) {

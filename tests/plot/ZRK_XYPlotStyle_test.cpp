@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

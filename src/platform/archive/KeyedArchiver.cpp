@@ -11,7 +11,7 @@
 
 namespace {
 
-// Seconds between the Unix epoch and the platform's reference date, 2001-01-01 00:00:00 UTC.
+// Seconds between the Unix epoch and Foundation's reference date, 2001-01-01 00:00:00 UTC.
 constexpr qint64 kReferenceDateOffset = 978307200;
 
 plist_t newString(const QString& text) { return plist_new_string(text.toUtf8().constData()); }
@@ -143,8 +143,8 @@ quint64 KeyedArchiver::encodeValueObject(const QVariant& value) {
     plist_t dict = newContainer({"NSAttributedString", "NSObject"});
     plist_dict_set_item(dict, "NSString", uid(encodeValueObject(text.string())));
     if (!text.runs().isEmpty()) {
-      // Runs as the platform writes them: one attribute dictionary per run and their lengths as
-      // (length, dictionary index) pairs of unsigned LEB128 numbers.
+      // Runs as Foundation's archiver writes them: one attribute dictionary per run and their
+      // lengths as (length, dictionary index) pairs of unsigned LEB128 numbers.
       QVariantList dicts;
       QByteArray info;
       auto putNumber = [&info](quint64 n) {

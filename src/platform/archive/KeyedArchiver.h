@@ -38,7 +38,7 @@ class KeyedArchiver {
   void encodeBool(bool value, const QString& key);
   void encodeInteger(qint64 value, const QString& key);
   void encodeDouble(double value, const QString& key);
-  // Stored as the text "{width, height}", as the platform's archiver does.
+  // Stored as the text "{width, height}", as Foundation's archiver does.
   void encodeSize(const QSizeF& value, const QString& key);
   // Stored as the text "{x, y}".
   void encodePoint(const QPointF& value, const QString& key);

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Seconds between the Unix epoch and the platform's reference date, 2001-01-01 00:00:00 UTC.
+// Seconds between the Unix epoch and Foundation's reference date, 2001-01-01 00:00:00 UTC.
 constexpr qint64 kReferenceDateOffset = 978307200;
 // Bounds that keep decoding's recursion shallow whatever the file holds.
 constexpr int kMaxNesting = 256;
@@ -332,7 +332,7 @@ std::optional<std::pair<double, double>> parsePair(const QString& text) {
 struct KeyedUnarchiver::Archive {
   Node top;
   std::vector<Node> objects;
-  // Each object is decoded once, as the platform's decoder does: objects referenced from many
+  // Each object is decoded once, as Foundation's decoder does: objects referenced from many
   // places would otherwise be decoded once per path, exponentially often in a hostile file.
   mutable std::vector<std::optional<QVariant>> decoded;
 

@@ -31,7 +31,7 @@ class KeyedUnarchiver {
   QVariant decodeObject(const QString& key) const;
 
   // The typed reads answer none when the key is absent or holds another kind of value. Numbers
-  // convert among themselves, as the platform's decoder does.
+  // convert among themselves, as Foundation's decoder does.
   std::optional<bool> decodeBool(const QString& key) const;
   std::optional<qint64> decodeInteger(const QString& key) const;
   std::optional<double> decodeDouble(const QString& key) const;

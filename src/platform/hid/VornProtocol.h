@@ -56,7 +56,7 @@ enum ReadError : int32_t {
   kNoSensor = 2,
   // The awaited answer did not come within the wait.
   kNoAnswer = 3,
-  // The platform refused to send a request.
+  // The device refused a request: the output report could not be sent.
   kRequestRefused = 5,
   // A value outside the plausibility bounds.
   kOutOfRange = 6,

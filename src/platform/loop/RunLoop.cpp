@@ -106,10 +106,10 @@ void RunLoop::runDefaultMode(double seconds) {
   for (auto now = Clock::now(); now < end; now = Clock::now()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
     stop.start(int(std::clamp<long long>(left.count(), 1, 86400000)));
-    // Clicks and keys wait for the top level, as the platform's default mode leaves them queued:
-    // a command from the window must not start or stop reading in the middle of an exchange.
-    // Once the application has quit, every nested loop returns at once (-1): the slice would only
-    // spin through its length.
+    // Clicks and keys wait for the top level, as CoreFoundation's default run-loop mode leaves them
+    // queued: a command from the window must not start or stop reading in the middle of an
+    // exchange. Once the application has quit, every nested loop returns at once (-1): the slice
+    // would only spin through its length.
     if (loop.exec(QEventLoop::ExcludeUserInputEvents) < 0) {
       beginTermination();
       break;

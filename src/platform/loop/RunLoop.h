@@ -8,9 +8,9 @@
 
 class Panels;
 
-// The main thread's run loop with the platform's modes. Timers and Device sources run in the
-// default mode, also inside a runDefaultMode slice; Command sources run only at the top level of
-// the loop. While a ModalSession is open all of them are held and delivered afterwards.
+// The main thread's run loop with CoreFoundation's run-loop modes. Timers and Device sources run in
+// the default mode, also inside a runDefaultMode slice; Command sources run only at the top level
+// of the loop. While a ModalSession is open all of them are held and delivered afterwards.
 class RunLoop : public QObject {
   Q_OBJECT
 
@@ -23,7 +23,7 @@ class RunLoop : public QObject {
   // longer is refused instead of run.
   static constexpr std::chrono::milliseconds kDefaultCommandLifetime{25000};
 
-  // The main thread's loop (the platform's one global).
+  // The main thread's loop: one per process, as CoreFoundation's main run loop is.
   static RunLoop& main();
 
   // Delivers one event of a source: at once when its mode allows, else held and delivered later,

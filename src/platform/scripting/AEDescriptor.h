@@ -43,9 +43,9 @@ constexpr AEKeyword kUserRecordFields = fourCharCode("usrf");
 }  // namespace AEType
 
 // An Apple-event descriptor: a type code with data, a list of descriptors numbered from 1, or a
-// record of descriptors under keywords. Numbers are stored in host byte order, as the platform
-// does. Coercions follow AppleScript: numbers convert among themselves when the value fits, a text
-// holding a number coerces to that number, anything else fails.
+// record of descriptors under keywords. Numbers are stored in host byte order, as Apple events
+// store them. Coercions follow AppleScript: numbers convert among themselves when the value fits, a
+// text holding a number coerces to that number, anything else fails.
 class AEDescriptor {
  public:
   // The null descriptor ('null', no data).
@@ -58,7 +58,7 @@ class AEDescriptor {
   static AEDescriptor descriptorWithString(const QString& text);
   // 'doub'.
   static AEDescriptor descriptorWithDouble(double value);
-  // 'bool', one byte, as the platform makes it.
+  // 'bool', one byte, as Apple events make it.
   static AEDescriptor descriptorWithBoolean(bool value);
   // 'long'.
   static AEDescriptor descriptorWithInt32(qint32 value);
@@ -107,7 +107,7 @@ class AEDescriptor {
   bool booleanValue() const;
   // The value as a signed 32-bit integer; 0 when it cannot be coerced (also when out of range).
   qint32 int32Value() const;
-  // The value as a 64-bit float; NaN when it cannot be coerced, as on the platform.
+  // The value as a 64-bit float; NaN when it cannot be coerced, as with Apple events.
   double doubleValue() const;
 
   bool operator==(const AEDescriptor& other) const;

@@ -9,7 +9,7 @@ class WindowDelegate {
   virtual ~WindowDelegate() = default;
   virtual void windowDidBecomeKey(QWidget* window) { (void)window; }
   virtual void windowDidResignKey(QWidget* window) { (void)window; }
-  // Asked by the close button and performClose; NO keeps the window open.
+  // Asked by the close button and performClose; false keeps the window open.
   virtual bool windowShouldClose(QWidget* window) {
     (void)window;
     return true;

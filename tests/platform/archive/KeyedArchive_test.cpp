@@ -270,7 +270,7 @@ TEST(KeyedArchive, AnotherKindConcernsItsKeyAlone) {
   EXPECT_FALSE(c->decodeSize("badPair"));
   EXPECT_FALSE(c->decodeString("one"));
   EXPECT_EQ(c->decodeObject("one").toLongLong(), 1);
-  // Numbers convert among themselves, as the platform's decoder does.
+  // Numbers convert among themselves, as Foundation's decoder does.
   EXPECT_EQ(c->decodeBool("one"), true);
   EXPECT_EQ(c->decodeDouble("one"), 1.0);
   EXPECT_TRUE(std::isnan(*c->decodeDouble("nan")));

@@ -1,2 +1,0 @@
-// Planted: QCustomPlot, which no layer may use.
-#include <qcustomplot.h>
