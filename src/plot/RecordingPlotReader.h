@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "plot/RecordCell.h"
 #include "plot/RecordSpanReader.h"
+#include "plot/RecordingText.h"
 
 // What a recording file gives its plot: the separators named by the header's tag, the device name
 // and x title of the header's first field, the series names and the data records.
@@ -25,7 +27,7 @@ struct RecordingPlotData {
 // Reads recording files (Mac OS Roman text) for their plot.
 class RecordingPlotReader {
  public:
-  // A file that cannot be read counts as empty and is not plottable.
+  // A file that cannot be read, or not held in memory, counts as empty and is not plottable.
   static RecordingPlotData read(const QUrl& file);
 
   // A device name holding the field separator splits the header's first field: the leading
@@ -33,4 +35,10 @@ class RecordingPlotReader {
   // no such field nothing is joined; the data lines' field counts say nothing, since a resumed
   // recording may append fewer columns than its header names.
   static void rejoinDeviceName(QStringList& header, const QString& fieldSeparator);
+
+ private:
+  // How many leading header fields rejoinDeviceName joins into one: through the first that holds
+  // the colon; 1 when the first holds it or none does.
+  static qsizetype nameFieldCount(const QList<RecordCell>& header);
+  static RecordingPlotData readText(RecordingText text);
 };
