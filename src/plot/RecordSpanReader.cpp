@@ -31,7 +31,9 @@ RecordSpanReader::RecordSpanReader(QByteArray macRomanBytes, const QString& FSep
 
 qsizetype RecordSpanReader::lineEndAt(qsizetype pos) const {
   const QByteArrayView rest = QByteArrayView(m_bytes).sliced(pos);
-  return rest.startsWith(m_RSep) ? m_RSep.size() : 0;
+  if (rest.startsWith(m_RSep)) return m_RSep.size();
+  if (rest.startsWith('\r') && rest.sliced(1).startsWith(m_RSep)) return 1 + m_RSep.size();
+  return 0;
 }
 
 qsizetype RecordSpanReader::nextStart(qsizetype end) const {
@@ -52,7 +54,10 @@ qsizetype RecordSpanReader::endOf(qsizetype start) const {
   return at < 0 ? m_bytes.size() : at;
 }
 
-qsizetype RecordSpanReader::textEndOf(qsizetype start) const { return endOf(start); }
+qsizetype RecordSpanReader::textEndOf(qsizetype start) const {
+  const qsizetype end = endOf(start);
+  return end < m_bytes.size() && end > start && m_bytes.at(end - 1) == '\r' ? end - 1 : end;
+}
 
 qsizetype RecordSpanReader::startOf(qsizetype index) const {
   qsizetype at = index / kCheckpointStride * kCheckpointStride;

@@ -13,11 +13,13 @@
 
 // A delimited text held as its Mac OS Roman bytes and split into records lazily: the records'
 // places are found at once, and a record's fields are split only when it is asked for. It yields
-// exactly what KTStrLib::allocDatabase gives for the decoded text (empty records skipped, fields
-// trimmed of spaces when asked). A reader that keeps a few records of a long file pays for those
-// alone, and its cells are views of the text, never copies. Only every kCheckpointStride-th
-// record's place is kept, so that a file of very short lines costs little more than its own size;
-// reading the records in order stays one pass.
+// what KTStrLib::allocDatabase gives for the decoded text (empty records skipped, fields trimmed of
+// spaces when asked), except that a carriage return standing right before a record separator
+// belongs to the line ending: a file of CR LF lines read at line feeds keeps no CR in its last
+// fields, and a line of a CR alone is an empty line. A reader that keeps a few records of a long
+// file pays for those alone, and its cells are views of the text, never copies. Only every
+// kCheckpointStride-th record's place is kept, so that a file of very short lines costs little
+// more than its own size; reading the records in order stays one pass.
 // Reading moves a cursor, const as it is: a reader is not to be shared between threads.
 class RecordSpanReader {
  public:
@@ -52,9 +54,9 @@ class RecordSpanReader {
   // Where the record separator that ends the record beginning at `start` stands, or the text's
   // size.
   qsizetype endOf(qsizetype start) const;
-  // Where the record's text ends.
+  // Where the record's text ends: before a carriage return that stands before its separator.
   qsizetype textEndOf(qsizetype start) const;
-  // Whether a record separator stands at `pos`: its length then.
+  // Whether a record separator, or a carriage return and one, stands at `pos`: its length then.
   qsizetype lineEndAt(qsizetype pos) const;
   // Where record `index` (counting the dropped ones) begins.
   qsizetype startOf(qsizetype index) const;
