@@ -141,6 +141,18 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
   }
 }
 
+TEST(RecordingText, RemovingTheTagLeavesTheLinesAfterItWhereTheyAre) {
+  QByteArray bytes = "Lab<sepcodes 0A,09>:Date_Time\tTempC\n";
+  const qsizetype headerLength = bytes.size();
+  for (int i = 0; i < 1000; ++i) bytes += "06/04/2019 10:00:00\t21.0\n";
+  RecordingText recording(std::move(bytes));
+  const char* const dataLines = recording.bytes().constData() + headerLength;
+  ASSERT_TRUE(recording.removeSeparatorTag());
+  EXPECT_TRUE(recording.bytes().startsWith("Lab:Date_Time\tTempC\n06/04/2019"));
+  // Only the text before the tag moved: the data lines stand at the same address.
+  EXPECT_EQ(recording.bytes().constData() + recording.bytes().indexOf('\n') + 1, dataLines);
+}
+
 TEST(RecordingText, LineEndingAsTheFileSearchFindsIt) {
   const struct {
     QByteArray text;
