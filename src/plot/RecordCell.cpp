@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "ext/Dates.h"
@@ -72,6 +73,15 @@ bool breaksDates(Char c) {
 
 bool breaksDates(QChar c) { return c.unicode() <= 0x7F && breaksDates(char(c.unicode())); }
 
+// Whether the text is one character repeated: it then holds no date, and a long run of one
+// character is searched no longer than it takes to look at it.
+template <typename View>
+bool isOneCharacter(View view) {
+  // Each character equals the one after it.
+  const std::size_t shifted = std::size_t(view.size() - 1) * sizeof(view[0]);
+  return view.size() < 2 || std::memcmp(view.data(), view.data() + 1, shifted) == 0;
+}
+
 // Where the piece of `view` beginning at `from` ends, where the next one begins, and whether the
 // cut is clean; the end no further than kDatePiece on.
 struct Cut {
@@ -105,7 +115,10 @@ std::optional<QDateTime> RecordCell::date(const QString& pattern) const {
   // A pattern must fit the whole text; only free-text detection can look at a part.
   if (!pattern.isEmpty() || size() <= kDatePiece)
     return KTStrLib::dateFromStringFormat(toString(), pattern);
-  const auto dateIn = [this](qsizetype from, qsizetype length) {
+  const auto dateIn = [this](qsizetype from, qsizetype length) -> std::optional<QDateTime> {
+    if (m_macRoman ? isOneCharacter(m_bytes.sliced(from, length))
+                   : isOneCharacter(m_text.sliced(from, length)))
+      return std::nullopt;
     return KTStrLib::dateFromStringFormat(piece(from, length), QString());
   };
   for (qsizetype from = 0;;) {

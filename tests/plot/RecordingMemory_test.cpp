@@ -116,12 +116,13 @@ long long peakOf(Run run) {
   return peak - before;
 }
 
-// A recording of three short data lines and one more that is a single field of `size` bytes,
-// standing in the x column or, after a date, in the first y column.
-QByteArray recordingWithOneLongField(char filler, bool inYColumn, qsizetype size) {
+// A recording of three short data lines and one more that is a single field of `filler` repeated
+// to `size` bytes, standing in the x column or, after a date, in the first y column.
+QByteArray recordingWithOneLongField(const QByteArray& filler, bool inYColumn, qsizetype size) {
   const QByteArray line = "6/4/19 1:45:10 PM\t20.0\t68.0\n";
   return "Lab<sepcodes 0A,09>:Date_Time\tTempC\tTempF\n" + line +
-         (inYColumn ? "6/4/19 1:46:10 PM\t" : "") + QByteArray(size, filler) + "\n" + line + line;
+         (inYColumn ? "6/4/19 1:46:10 PM\t" : "") + filler.repeated(size / filler.size()) + "\n" +
+         line + line;
 }
 
 class RecordingMemory : public ::testing::Test {
@@ -145,11 +146,13 @@ TEST_F(RecordingMemory, ALongFieldIsReadWithoutCopyingIt) {
   // Far longer than a piece the date search decodes at once.
   constexpr qsizetype kField = 16 << 20;
   const struct {
-    char filler;
+    QByteArray filler;
     bool inYColumn;
-  } cases[] = {{'x', false}, {'7', false}, {'\0', false}, {'7', true}, {' ', true}};
+  } cases[] = {{"x", false},  {"7", false}, {QByteArray(1, '\0'), false},
+               {"ab", false}, {"7", true},  {" ", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.filler) << (c.inYColumn ? " in y" : " in x"));
+    SCOPED_TRACE(testing::Message()
+                 << c.filler.toHex().toStdString() << (c.inYColumn ? " in y" : " in x"));
     const QByteArray bytes = recordingWithOneLongField(c.filler, c.inYColumn, kField);
     const QUrl url = write(bytes);
     XYPlotData plot;
@@ -163,7 +166,7 @@ TEST_F(RecordingMemory, ALongFieldIsReadWithoutCopyingIt) {
 }
 
 TEST_F(RecordingMemory, AFileThatDoesNotFitInMemoryIsNotPlottable) {
-  const QUrl url = write(recordingWithOneLongField('x', false, 4 << 20));
+  const QUrl url = write(recordingWithOneLongField("x", false, 4 << 20));
   largestAllowed = 1 << 20;
   XYPlotData plot;
   EXPECT_FALSE(VORNTempPlotter::readRecording(url, plot));
@@ -173,7 +176,7 @@ TEST_F(RecordingMemory, AFileThatDoesNotFitInMemoryIsNotPlottable) {
 TEST_F(RecordingMemory, PointsThatDoNotFitInMemoryLeaveThePlotEmpty) {
   // Read while memory lasts; then too little is left for the date search's pieces of the field.
   RecordingPlotData data =
-      RecordingPlotReader::read(write(recordingWithOneLongField('x', false, 4 << 20)));
+      RecordingPlotReader::read(write(recordingWithOneLongField("ab", false, 4 << 20)));
   ASSERT_TRUE(data.plottable);
   XYPlotData plot;
   plot.setHeaders(VORNTempPlotter::recordingHeaders(data));
