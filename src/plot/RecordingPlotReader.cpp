@@ -3,6 +3,8 @@
 #include <new>
 
 #include "ext/Records.h"
+#include "plot/RecordCell.h"
+#include "plot/RecordingText.h"
 #include "recording/RecordingFormat.h"
 
 namespace {
@@ -10,35 +12,16 @@ namespace {
 // Characters between "<sepcodes" and ">": two separators' hexadecimal codes and a comma.
 constexpr qsizetype kMaxTagLength = 4096;
 
-}  // namespace
-
-qsizetype RecordingPlotReader::nameFieldCount(const QList<RecordCell>& header) {
+// How many leading header fields rejoinDeviceName joins into one: through the first that holds the
+// colon; 1 when the first holds it or none does.
+qsizetype nameFieldCount(const QList<RecordCell>& header) {
   qsizetype last = 0;
   while (last < header.size() && !header.at(last).contains(RecordingFormat::kNameTitleSeparator))
     ++last;
   return last == 0 || last == header.size() ? 1 : last + 1;
 }
 
-void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QString& fieldSeparator) {
-  const qsizetype joined = nameFieldCount(RecordCell::cellsOf(header, header.size()));
-  if (joined == 1) return;
-  const QString first = header.mid(0, joined).join(fieldSeparator);
-  header.remove(0, joined);
-  header.prepend(first);
-}
-
-RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
-  try {
-    // Size and kind are looked at before anything is read: a pipe, a device or a file over the
-    // limit is refused at once, and nothing else reads the file a second time.
-    return readText(file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile())
-                                       : RecordingText());
-  } catch (const std::bad_alloc&) {
-    return RecordingPlotData();
-  }
-}
-
-RecordingPlotData RecordingPlotReader::readText(RecordingText text) {
+RecordingPlotData readText(RecordingText text) {
   RecordingPlotData data;
   if (text.bytes().isEmpty()) return data;
 
@@ -67,7 +50,7 @@ RecordingPlotData RecordingPlotReader::readText(RecordingText text) {
   data.plottable = headerCells.size() - nameFieldCount(headerCells) + 1 >= 2;
   if (!data.plottable) return data;
   QStringList header = records.record(0);
-  rejoinDeviceName(header, data.fieldSeparator);
+  RecordingPlotReader::rejoinDeviceName(header, data.fieldSeparator);
 
   const QStringList nameAndTitle = KTStrLib::allocRecord(
       header.takeFirst(), QString(RecordingFormat::kNameTitleSeparator), true);
@@ -77,4 +60,25 @@ RecordingPlotData RecordingPlotReader::readText(RecordingText text) {
   records.removeFirst();
   data.dataRecords = std::move(records);
   return data;
+}
+
+}  // namespace
+
+void RecordingPlotReader::rejoinDeviceName(QStringList& header, const QString& fieldSeparator) {
+  const qsizetype joined = nameFieldCount(RecordCell::cellsOf(header, header.size()));
+  if (joined == 1) return;
+  const QString first = header.mid(0, joined).join(fieldSeparator);
+  header.remove(0, joined);
+  header.prepend(first);
+}
+
+RecordingPlotData RecordingPlotReader::read(const QUrl& file) {
+  try {
+    // Size and kind are looked at before anything is read: a pipe, a device or a file over the
+    // limit is refused at once, and nothing else reads the file a second time.
+    return readText(file.isLocalFile() ? RecordingText::fromFile(file.toLocalFile())
+                                       : RecordingText());
+  } catch (const std::bad_alloc&) {
+    return RecordingPlotData();
+  }
 }

@@ -5,9 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "plot/RecordCell.h"
 #include "plot/RecordSpanReader.h"
-#include "plot/RecordingText.h"
 
 // What a recording file gives its plot: the separators named by the header's tag, the device name
 // and x title of the header's first field, the series names and the data records.
@@ -35,10 +33,4 @@ class RecordingPlotReader {
   // no such field nothing is joined; the data lines' field counts say nothing, since a resumed
   // recording may append fewer columns than its header names.
   static void rejoinDeviceName(QStringList& header, const QString& fieldSeparator);
-
- private:
-  // How many leading header fields rejoinDeviceName joins into one: through the first that holds
-  // the colon; 1 when the first holds it or none does.
-  static qsizetype nameFieldCount(const QList<RecordCell>& header);
-  static RecordingPlotData readText(RecordingText text);
 };
