@@ -61,8 +61,8 @@ QString RecordCell::toString() const { return piece(0, size()); }
 namespace {
 
 // No date's text holds a control character other than white space, nor as many of one character
-// in a row: a text cut after such a character, or in the middle of such a run, holds each of its
-// dates whole on one side, with the same neighbours.
+// other than white space in a row: a text cut after such a character, or in the middle of such a
+// run, holds each of its dates whole on one side, with the same neighbours.
 constexpr qsizetype kRun = 64;
 
 template <typename Char>
@@ -72,6 +72,14 @@ bool breaksDates(Char c) {
 }
 
 bool breaksDates(QChar c) { return c.unicode() <= 0x7F && breaksDates(char(c.unicode())); }
+
+// White space, Mac OS Roman's no-break space (0xCA) included: a date may hold a run of it.
+bool isBlank(char c) {
+  const unsigned u = static_cast<unsigned char>(c);
+  return u == ' ' || (u >= '\t' && u <= '\r') || u == 0xCA;
+}
+
+bool isBlank(QChar c) { return c.isSpace(); }
 
 // Whether the text is one character repeated: it then holds no date, and a long run of one
 // character is searched no longer than it takes to look at it.
@@ -99,7 +107,7 @@ Cut cutAfter(View view, qsizetype from) {
   qsizetype run = 0;
   for (qsizetype i = earliest; i < end; ++i) {
     run = i > earliest && view[i] == view[i - 1] ? run + 1 : 1;
-    if (run == 2 * kRun && view[i] != ' ') return {i - kRun + 1, i - kRun + 1, true};
+    if (run == 2 * kRun && !isBlank(view[i])) return {i - kRun + 1, i - kRun + 1, true};
   }
   // Nothing cuts cleanly: the pieces overlap by far more than any date is long, so a date across
   // the cut stands whole in the next piece.

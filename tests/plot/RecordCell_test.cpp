@@ -48,23 +48,27 @@ QByteArray longCellWithDate(const QByteArray& filler, qsizetype at, const QByteA
 }
 
 TEST(RecordCell, ADateStandsAnywhereInALongCell) {
-  const QByteArray date = "6/4/19 1:45:10 PM";
-  const std::optional<QDateTime> expected = KTStrLib::dateFromStringFormat(date, "");
-  ASSERT_TRUE(expected);
+  const QByteArray time = "6/4/19 1:45:10 PM";
+  // Its parts apart by a run of white space far longer than a clean cut's run.
+  const QByteArray spread = "Jan" + QByteArray(300, '\t') + "5, 2019";
   constexpr qsizetype kAcrossFirstCut = RecordCell::kDatePiece - 8;
   const struct {
     QByteArray filler;
     qsizetype at;
+    QByteArray date;
   } cases[] = {
-      {"x", 3 * RecordCell::kDatePiece - 40},  // in the last piece
-      {"x", kAcrossFirstCut},                  // across a cut in a run of one character
-      {QByteArray(1, '\0'), kAcrossFirstCut},  // across a cut after a control character
-      {"ab", kAcrossFirstCut},                 // no clean cut: in the overlap of two pieces
-      {"x", 5},
+      {"x", 3 * RecordCell::kDatePiece - 40, time},  // in the last piece
+      {"x", kAcrossFirstCut, time},                  // across a cut in a run of one character
+      {QByteArray(1, '\0'), kAcrossFirstCut, time},  // across a cut after a control character
+      {"ab", kAcrossFirstCut, time},                 // no clean cut: in the overlap of two pieces
+      {"ab", RecordCell::kDatePiece - 150, spread},  // a run of white space is no clean cut
+      {"x", 5, time},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.filler.toHex().toStdString() << " at " << c.at);
-    const BothKinds cell(longCellWithDate(c.filler, c.at, " " + date + " "));
+    const std::optional<QDateTime> expected = KTStrLib::dateFromStringFormat(c.date, "");
+    ASSERT_TRUE(expected);
+    const BothKinds cell(longCellWithDate(c.filler, c.at, " " + c.date + " "));
     EXPECT_EQ(cell.ofBytes().date(""), expected);
     EXPECT_EQ(cell.ofText().date(""), expected);
   }
