@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include "ext/Records.h"
 #include "platform/text/MacRoman.h"
 
 RecordSpanReader::RecordSpanReader(QByteArray macRomanBytes, const QString& FSep,
                                    const QString& RSep, bool doTrim)
-    : m_bytes(std::move(macRomanBytes)), m_FSep(FSep), m_doTrim(doTrim) {
+    : m_bytes(std::move(macRomanBytes)), m_doTrim(doTrim) {
   // Bytes and characters correspond one to one, so the separator's bytes stand exactly where the
   // separator stands in the decoded text; one that Mac OS Roman cannot hold stands nowhere.
   if (!RSep.isEmpty()) m_RSep = MacRoman::encode(RSep).value_or(QByteArray());
@@ -30,12 +29,22 @@ RecordSpanReader::RecordSpanReader(QByteArray macRomanBytes, const QString& FSep
   }
 }
 
+qsizetype RecordSpanReader::lineEndAt(qsizetype pos) const {
+  const QByteArrayView rest = QByteArrayView(m_bytes).sliced(pos);
+  if (rest.startsWith(m_RSep)) return m_RSep.size();
+  if (rest.startsWith('\r') && rest.sliced(1).startsWith(m_RSep)) return 1 + m_RSep.size();
+  return 0;
+}
+
 qsizetype RecordSpanReader::nextStart(qsizetype end) const {
   const qsizetype n = m_bytes.size();
   if (m_RSep.isEmpty()) return n;
   qsizetype pos = end + m_RSep.size();
-  const QByteArrayView text(m_bytes);
-  while (pos < n && text.sliced(pos).startsWith(m_RSep)) pos += m_RSep.size();
+  while (pos < n) {
+    const qsizetype skip = lineEndAt(pos);
+    if (skip == 0) break;
+    pos += skip;
+  }
   return pos;
 }
 
@@ -43,6 +52,11 @@ qsizetype RecordSpanReader::endOf(qsizetype start) const {
   if (m_RSep.isEmpty()) return m_bytes.size();
   const qsizetype at = QByteArrayView(m_bytes).indexOf(m_RSep, start);
   return at < 0 ? m_bytes.size() : at;
+}
+
+qsizetype RecordSpanReader::textEndOf(qsizetype start) const {
+  const qsizetype end = endOf(start);
+  return end < m_bytes.size() && end > start && m_bytes.at(end - 1) == '\r' ? end - 1 : end;
 }
 
 qsizetype RecordSpanReader::startOf(qsizetype index) const {
@@ -58,28 +72,29 @@ qsizetype RecordSpanReader::startOf(qsizetype index) const {
   return start;
 }
 
-QStringList RecordSpanReader::record(qsizetype index) const {
+QList<RecordCell> RecordSpanReader::cells(qsizetype index, qsizetype fields) const {
   const qsizetype start = startOf(m_first + index);
-  const QByteArray bytes =
-      QByteArray::fromRawData(m_bytes.constData() + start, endOf(start) - start);
-  return KTStrLib::allocRecord(MacRoman::decode(bytes), m_FSep, m_doTrim);
+  const QByteArrayView text = QByteArrayView(m_bytes).sliced(start, textEndOf(start) - start);
+  QList<RecordCell> cells;
+  // A separator Mac OS Roman cannot hold stands nowhere: the whole record is one field.
+  const QByteArrayView separator = m_FSepBytes ? QByteArrayView(*m_FSepBytes) : QByteArrayView();
+  for (qsizetype pos = 0; cells.size() < fields;) {
+    const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator, pos);
+    const RecordCell cell =
+        RecordCell::fromMacRoman(text.sliced(pos, (at < 0 ? text.size() : at) - pos));
+    cells.append(m_doTrim ? cell.trimmed() : cell);
+    if (at < 0) break;
+    pos = at + separator.size();
+  }
+  return cells;
 }
 
+QStringList RecordSpanReader::record(qsizetype index) const { return record(index, kAllFields); }
+
 QStringList RecordSpanReader::record(qsizetype index, qsizetype fields) const {
-  // A separator Mac OS Roman cannot hold stands nowhere: the whole record is one field.
-  if (!m_FSepBytes || m_FSepBytes->isEmpty()) return record(index).mid(0, fields);
-  const qsizetype start = startOf(m_first + index);
-  const qsizetype end = endOf(start);
-  const QByteArrayView text = QByteArrayView(m_bytes).sliced(start, end - start);
-  qsizetype cut = -m_FSepBytes->size();
-  for (qsizetype k = 0; k < fields && cut < text.size(); ++k) {
-    const qsizetype at = text.indexOf(*m_FSepBytes, cut + m_FSepBytes->size());
-    cut = at < 0 ? text.size() : at;
-  }
-  // Taken with the separator that ends it, a leading empty field still splits as one.
-  const qsizetype length = std::min(cut + m_FSepBytes->size(), text.size());
-  const QByteArray bytes = QByteArray::fromRawData(m_bytes.constData() + start, length);
-  return KTStrLib::allocRecord(MacRoman::decode(bytes), m_FSep, m_doTrim).mid(0, fields);
+  QStringList record;
+  for (const RecordCell& cell : cells(index, fields)) record.append(cell.toString());
+  return record;
 }
 
 QList<QStringList> RecordSpanReader::records() const {

@@ -5,15 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include "plot/RecordCell.h"
+
 // A delimited text held as its Mac OS Roman bytes and split into records lazily: the records'
 // places are found at once, and a record's fields are split only when it is asked for. It yields
-// exactly what KTStrLib::allocDatabase gives for the decoded text (empty records skipped, fields
-// trimmed of spaces when asked), so a reader that keeps a few records of a long file pays for those
-// alone. Only every kCheckpointStride-th record's place is kept, so that a file of very short
-// lines costs little more than its own size; reading the records in order stays one pass.
+// what KTStrLib::allocDatabase gives for the decoded text (empty records skipped, fields trimmed of
+// spaces when asked), except that a carriage return standing right before a record separator
+// belongs to the line ending: a file of CR LF lines read at line feeds keeps no CR in its last
+// fields, and a line of a CR alone is an empty line. A reader that keeps a few records of a long
+// file pays for those alone, and its cells are views of the text, never copies. Only every
+// kCheckpointStride-th record's place is kept, so that a file of very short lines costs little
+// more than its own size; reading the records in order stays one pass.
 // Reading moves a cursor, const as it is: a reader is not to be shared between threads.
 class RecordSpanReader {
  public:
@@ -29,6 +35,9 @@ class RecordSpanReader {
   QStringList record(qsizetype index, qsizetype fields) const;
   // Every record at once, as allocDatabase gives them.
   QList<QStringList> records() const;
+  // The fields of record `index` as views of the text, valid while the reader holds it; its first
+  // `fields` fields alone when that is given.
+  QList<RecordCell> cells(qsizetype index, qsizetype fields = kAllFields) const;
 
   // Drops the first record (the header line of a recording).
   void removeFirst();
@@ -37,17 +46,22 @@ class RecordSpanReader {
 
  private:
   static constexpr qsizetype kCheckpointStride = 16;
+  static constexpr qsizetype kAllFields = std::numeric_limits<qsizetype>::max();
 
   // Where the record that follows the one ending at `end` begins (past empty records), or the
   // text's size when none follows.
   qsizetype nextStart(qsizetype end) const;
-  // Where the record beginning at `start` ends.
+  // Where the record separator that ends the record beginning at `start` stands, or the text's
+  // size.
   qsizetype endOf(qsizetype start) const;
+  // Where the record's text ends: before a carriage return that stands before its separator.
+  qsizetype textEndOf(qsizetype start) const;
+  // Whether a record separator, or a carriage return and one, stands at `pos`: its length then.
+  qsizetype lineEndAt(qsizetype pos) const;
   // Where record `index` (counting the dropped ones) begins.
   qsizetype startOf(qsizetype index) const;
 
   QByteArray m_bytes;
-  QString m_FSep;
   QByteArray m_RSep;                      // empty when the text is one record
   std::optional<QByteArray> m_FSepBytes;  // none when Mac OS Roman cannot hold it
   bool m_doTrim = false;

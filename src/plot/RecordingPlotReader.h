@@ -25,7 +25,7 @@ struct RecordingPlotData {
 // Reads recording files (Mac OS Roman text) for their plot.
 class RecordingPlotReader {
  public:
-  // A file that cannot be read counts as empty and is not plottable.
+  // A file that cannot be read, or not held in memory, counts as empty and is not plottable.
   static RecordingPlotData read(const QUrl& file);
 
   // A device name holding the field separator splits the header's first field: the leading

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "ext/Files.h"
 #include "platform/text/MacRoman.h"
@@ -93,7 +94,12 @@ bool RecordingText::removeSeparatorTag() {
     qsizetype end = pos + openingLength;
     while (end < m_bytes.size() && isTagCharacter(m_bytes.at(end))) ++end;
     if (end < m_bytes.size() && m_bytes.at(end) == RecordingFormat::kTagClosing.front()) {
-      m_bytes.remove(pos, end + 1 - pos);
+      // The text before the tag (the header's start) moves up to its end, and the buffer then
+      // begins after it: the lines that follow stay where they are.
+      const qsizetype length = end + 1 - pos;
+      char* data = m_bytes.data();
+      std::memmove(data + length, data, std::size_t(pos));
+      m_bytes.remove(0, length);
       return true;
     }
   }

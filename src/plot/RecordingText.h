@@ -24,7 +24,7 @@ class RecordingText {
 
   // Removes the first separator tag: "<sepcodes" (case as written), then spaces, commas, ASCII
   // letters and digits, then ">", as the regular expression "<sepcodes[ ,A-Za-z0-9]*>" finds it.
-  // Answers whether one was removed.
+  // Answers whether one was removed. Only the text before the tag moves, never what follows it.
   bool removeSeparatorTag();
 
   // The text's line ending as KTStrLib::lineEndingOfFileSystemItem finds it in a file: CR LF when

@@ -1,5 +1,7 @@
 #include "plot/VORNTempPlotter.h"
 
+#include <new>
+
 #include "chart/ChartGraph.h"
 #include "chart/ChartScatterPlot.h"
 #include "platform/window/DelegatingWindow.h"
@@ -43,13 +45,19 @@ ZRK_XYLegend VORNTempPlotter::recordingLegend() {
 bool VORNTempPlotter::readPlotData(const QUrl& url) { return readRecording(url, *this); }
 
 bool VORNTempPlotter::readRecording(const QUrl& url, XYPlotData& plot) {
-  RecordingPlotData data = RecordingPlotReader::read(url);
-  plot.setGoodPlot(data.plottable);
-  if (!data.plottable) return false;
+  try {
+    RecordingPlotData data = RecordingPlotReader::read(url);
+    plot.setGoodPlot(data.plottable);
+    if (!data.plottable) return false;
 
-  plot.setHeaders(recordingHeaders(data));
-  plot.setXylegend(recordingLegend());
-  return plot.loadPlotData(data.dataRecords, true);
+    plot.setHeaders(recordingHeaders(data));
+    plot.setXylegend(recordingLegend());
+    return plot.loadPlotData(data.dataRecords, true);
+  } catch (const std::bad_alloc&) {
+    // A recording whose description does not fit in memory opens as an empty plot.
+    plot.setGoodPlot(false);
+    return false;
+  }
 }
 
 QString VORNTempPlotter::plotYAxisTitle() const {

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
-#include "ext/Dates.h"
-#include "ext/Records.h"
 #include "plot/AxisScale.h"
-#include "plot/LeadingNumber.h"
 #include "plot/PlotDateLabels.h"
 #include "plot/RecordSpanReader.h"
 #include "plot/Thinning.h"
-
-using namespace KTStrLib;
 
 void XYPlotData::resetDataLimits() {
   minimumValueForXData = minimumValueForYData = kNoDataLimit;
@@ -33,37 +29,22 @@ void XYPlotData::foldIntoDataLimits(double x, double y) {
 }
 
 bool XYPlotData::loadPlotData(QList<QStringList>& records, bool clear) {
-  resetDataLimits();
-  goodPlot = containsObjects(records);
-  if (!goodPlot) return goodPlot;
-  beginLoading(records.first());
-  const Thinning thinning(records.size(), kMaxObservations);
-  if (thinning.keepsAll()) {
-    for (const QStringList& record : std::as_const(records)) loadRecord(record);
-    if (clear) records.clear();
-  } else {
-    // The thinned copy is what was loaded; emptying it leaves the caller's list as it was.
-    for (const QStringList& record : trimObservations(records, kMaxObservations))
-      loadRecord(record);
-  }
-  deriveAxes();
-  return goodPlot;
+  const qsizetype fields = fieldsRead();
+  const bool loaded = loadRecords(records.size(), [&records, fields](qsizetype index) {
+    return RecordCell::cellsOf(records.at(index), fields);
+  });
+  if (clear && Thinning(records.size(), kMaxObservations).keepsAll()) records.clear();
+  return loaded;
 }
 
 bool XYPlotData::loadPlotData(RecordSpanReader& records, bool clear) {
-  resetDataLimits();
-  goodPlot = !records.isEmpty();
-  if (!goodPlot) return goodPlot;
   // Only the fields the series read are split: a long line costs its own bytes alone.
-  const qsizetype fields =
-      m_headers.multiXValues() ? 2 * m_headers.numberOfGraphs() : m_headers.numberOfGraphs() + 1;
-  beginLoading(records.record(0, fields));
-  const Thinning thinning(records.count(), kMaxObservations);
-  for (qsizetype k = 0; k < thinning.size(); ++k)
-    loadRecord(records.record(thinning.index(k), fields));
-  if (clear && thinning.keepsAll()) records.clear();
-  deriveAxes();
-  return goodPlot;
+  const qsizetype fields = fieldsRead();
+  const bool loaded = loadRecords(records.count(), [&records, fields](qsizetype index) {
+    return records.cells(index, fields);
+  });
+  if (clear && Thinning(records.count(), kMaxObservations).keepsAll()) records.clear();
+  return loaded;
 }
 
 QList<QStringList> XYPlotData::trimObservations(const QList<QStringList>& records, qint64 maxObs) {
@@ -75,29 +56,60 @@ QList<QStringList> XYPlotData::trimObservations(const QList<QStringList>& record
   return kept;
 }
 
-void XYPlotData::beginLoading(const QStringList& firstRecord) {
+qsizetype XYPlotData::fieldsRead() const {
+  return m_headers.multiXValues() ? 2 * m_headers.numberOfGraphs() : m_headers.numberOfGraphs() + 1;
+}
+
+bool XYPlotData::loadRecords(qsizetype count, const CellsAt& cellsAt) {
+  resetDataLimits();
+  goodPlot = count > 0;
+  if (!goodPlot) return goodPlot;
+  try {
+    beginLoading(cellsAt(0));
+    // Thinning picks the records; only those are split, the first one again for its points.
+    const Thinning thinning(count, kMaxObservations);
+    for (qsizetype k = 0; k < thinning.size(); ++k) loadRecord(cellsAt(thinning.index(k)));
+    deriveAxes();
+  } catch (const std::bad_alloc&) {
+    // A plot that does not fit in memory opens empty; the application goes on.
+    dataPoints.clear();
+    resetDataLimits();
+    goodPlot = false;
+  }
+  return goodPlot;
+}
+
+namespace {
+
+RecordCell cellAt(const QList<RecordCell>& record, qint64 index) {
+  return index >= 0 && index < record.size() ? record.at(index) : RecordCell();
+}
+
+}  // namespace
+
+void XYPlotData::beginLoading(const QList<RecordCell>& firstRecord) {
   for (qint64 i = 0; i < m_headers.numberOfGraphs(); ++i) dataPoints.append(QList<PointRecord>());
   // Without a reference date, date x values count from the first record's date (else from the
   // epoch); it is stored so that loading, labels and title count from the same instant.
   if (m_headers.xValueType() != 1 && !m_headers.refDate()) {
-    const QString x =
-        m_headers.multiXValues() ? trimmedRecordField(firstRecord, 0) : recordField(firstRecord, 0);
-    m_headers.setRefDate(dateFromStringFormat(x, m_headers.dateFormat()).value_or(referenceDate()));
+    const RecordCell x =
+        m_headers.multiXValues() ? cellAt(firstRecord, 0).trimmed() : cellAt(firstRecord, 0);
+    m_headers.setRefDate(x.date(m_headers.dateFormat()).value_or(referenceDate()));
   }
 }
 
-void XYPlotData::loadRecord(const QStringList& record) {
+void XYPlotData::loadRecord(const QList<RecordCell>& record) {
   const qint64 series = std::min<qint64>(m_headers.numberOfGraphs(), dataPoints.size());
   // A value too large for a double would give the axes no finite limits: such a cell counts as
   // one without a value.
   if (!m_headers.multiXValues()) {
-    const double x = xValueFromData(recordField(record, 0));
+    const double x = xValueOf(cellAt(record, 0));
     if (!std::isfinite(x)) return;
     fold(x, minimumValueForXData, maximumValueForXData);
     for (qint64 i = 0; i < series; ++i) {
-      const QString cell = trimmedRecordField(record, i + 1);
+      const RecordCell cell = cellAt(record, i + 1).trimmed();
       if (cell.isEmpty()) continue;
-      const double y = PlotNumbers::leadingNumber(cell);
+      const double y = cell.number();
       if (!std::isfinite(y)) continue;
       fold(y, minimumValueForYData, maximumValueForYData);
       dataPoints[i].append({x, y});
@@ -105,11 +117,11 @@ void XYPlotData::loadRecord(const QStringList& record) {
     return;
   }
   for (qint64 i = 0; i < series; ++i) {
-    const QString xCell = trimmedRecordField(record, 2 * i);
-    const QString yCell = trimmedRecordField(record, 2 * i + 1);
+    const RecordCell xCell = cellAt(record, 2 * i).trimmed();
+    const RecordCell yCell = cellAt(record, 2 * i + 1).trimmed();
     if (xCell.isEmpty() || yCell.isEmpty()) continue;
-    const double x = xValueFromData(xCell);
-    const double y = PlotNumbers::leadingNumber(yCell);
+    const double x = xValueOf(xCell);
+    const double y = yCell.number();
     if (!std::isfinite(x) || !std::isfinite(y)) continue;
     foldIntoDataLimits(x, y);
     dataPoints[i].append({x, y});
@@ -121,13 +133,19 @@ void XYPlotData::deriveAxes() {
   setXAxisFromMinValue(minimumValueForXData, maximumValueForXData);
 }
 
-double XYPlotData::xValueFromData(const QString& text) const {
-  if (m_headers.xValueType() == 1) return PlotNumbers::leadingNumber(text);
-  return timeIntervalSinceRef(text);
+double XYPlotData::xValueFromData(const QString& text) const { return xValueOf(RecordCell(text)); }
+
+double XYPlotData::xValueOf(const RecordCell& cell) const {
+  if (m_headers.xValueType() == 1) return cell.number();
+  return secondsSinceRef(cell);
 }
 
 double XYPlotData::timeIntervalSinceRef(const QString& text) const {
-  const std::optional<QDateTime> date = dateFromStringFormat(text, m_headers.dateFormat());
+  return secondsSinceRef(RecordCell(text));
+}
+
+double XYPlotData::secondsSinceRef(const RecordCell& cell) const {
+  const std::optional<QDateTime> date = cell.date(m_headers.dateFormat());
   if (!date) return 0;
   return double(referenceDate().msecsTo(*date)) / 1000.0;
 }

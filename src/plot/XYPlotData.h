@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "chart/ChartTimeFormatter.h"
+#include "plot/RecordCell.h"
 #include "plot/ZRK_XYLegend.h"
 #include "plot/ZRK_XYPlotHeaders.h"
 
@@ -39,7 +41,8 @@ class XYPlotData {
   // Turns the records (header removed) into one point list per series, thinned to about
   // kMaxObservations records, and derives the data limits and the axes. With `clear` the list
   // that was loaded is emptied: the caller's own when thinning kept every record. Answers whether
-  // there were records (goodPlot).
+  // there were records (goodPlot). Memory running out while loading leaves no point list and
+  // answers false: the plot opens empty.
   bool loadPlotData(QList<QStringList>& records, bool clear);
   // The same from a record reader, whose records are split only where thinning keeps them; with
   // `clear` the reader is emptied when thinning kept every record.
@@ -110,8 +113,15 @@ class XYPlotData {
   bool goodPlot = false;
 
  private:
+  using CellsAt = std::function<QList<RecordCell>(qsizetype index)>;
+  // The loading of both record sources: `cellsAt` gives a record's cells, `count` records.
+  bool loadRecords(qsizetype count, const CellsAt& cellsAt);
+  // How many leading fields of a record the series read.
+  qsizetype fieldsRead() const;
   // Adds the series' point lists and fixes the reference date before the first record is read.
-  void beginLoading(const QStringList& firstRecord);
-  void loadRecord(const QStringList& record);
+  void beginLoading(const QList<RecordCell>& firstRecord);
+  void loadRecord(const QList<RecordCell>& record);
   void deriveAxes();
+  double xValueOf(const RecordCell& cell) const;
+  double secondsSinceRef(const RecordCell& cell) const;
 };

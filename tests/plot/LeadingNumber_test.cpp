@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "DecimalCommaLocale.h"
@@ -26,10 +27,42 @@ TEST(LeadingNumber, Table) {
       {"inf", 0},       {"12,5", 12},
       {"1e-400", 0},    {"3 4", 3},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(c.text), c.value) << c.text.toStdString();
-  EXPECT_EQ(PlotNumbers::leadingNumber(u"1e999"), HUGE_VAL);
-  EXPECT_EQ(PlotNumbers::leadingNumber(u"-1e999"), -HUGE_VAL);
+    EXPECT_DOUBLE_EQ(PlotNumbers::leadingNumber(QByteArrayView(c.text.toLatin1())), c.value)
+        << c.text.toStdString();
+  }
+}
+
+// Numbers beyond a double's range or longer than any double needs, as strtod reads them.
+TEST(LeadingNumber, OutOfRangeAndVeryLong) {
+  const QString digits(1 << 20, u'7');
+  const QString zeros(1 << 20, u'0');
+  const struct {
+    QString text;
+    double value;
+  } cases[] = {
+      {"1e999", HUGE_VAL},
+      {"-1e999", -HUGE_VAL},
+      {"+1.8e308", HUGE_VAL},
+      {"1e-999", 0},
+      {"-1e-999", -0.0},
+      {"4e-324", 4e-324},
+      {"1e99999999999999999999", HUGE_VAL},
+      {"0.001e-99999999999999999999", 0},
+      {digits, HUGE_VAL},
+      {"-" + digits + "e-1048575", -7.777777777777778},
+      {zeros + "1.5", 1.5},
+      {"0." + zeros + "1e1048577", 1},
+      {"0." + zeros + "1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.left(40).toStdString());
+    const double fromText = PlotNumbers::leadingNumber(c.text);
+    EXPECT_EQ(PlotNumbers::leadingNumber(QByteArrayView(c.text.toLatin1())), fromText);
+    EXPECT_DOUBLE_EQ(fromText, c.value);
+    EXPECT_EQ(std::signbit(fromText), std::signbit(c.value));
+  }
 }
 
 TEST(LeadingNumber, FullStopWhateverTheLocale) {

@@ -359,8 +359,9 @@ TEST(PlotDataLoading, ThinnedReadingEqualsReadingEverything) {
   for (const QString& recordSep : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
     SCOPED_TRACE(recordSep.size());
     const QByteArray bytes = mixedRecording(20000);
-    QList<QStringList> everything =
-        KTStrLib::allocDatabase(MacRoman::decode(bytes), "\t", recordSep, true);
+    // A carriage return before the record separator belongs to the line ending.
+    QList<QStringList> everything = KTStrLib::allocDatabase(
+        MacRoman::decode(bytes).replace(u'\r' + recordSep, recordSep), "\t", recordSep, true);
     everything.removeFirst();
     RecordSpanReader reader(bytes, "\t", recordSep, true);
     reader.removeFirst();

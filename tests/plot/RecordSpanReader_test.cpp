@@ -32,9 +32,17 @@ QByteArray oddRecording() {
   return text + "06/04/2019 13:00:00\t22";  // no line end at the very end
 }
 
+// What KTStrLib::allocDatabase gives once the carriage returns that end lines before the record
+// separator are taken for part of the line ending, as the reader takes them.
+QList<QStringList> databaseOfLines(const QByteArray& bytes, const QString& fsep,
+                                   const QString& rsep, bool trim) {
+  QString text = MacRoman::decode(bytes);
+  if (!rsep.isEmpty()) text.replace(u'\r' + rsep, rsep);
+  return KTStrLib::allocDatabase(text, fsep, rsep, trim);
+}
+
 TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
   const QByteArray bytes = oddRecording();
-  const QString text = MacRoman::decode(bytes);
   const struct {
     QString fsep, rsep;
     bool trim;
@@ -53,13 +61,13 @@ TEST(RecordSpanReader, YieldsWhatSplittingTheWholeTextYields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(KTStrLib::HexStringFromString(c.rsep).toStdString());
     const RecordSpanReader reader(bytes, c.fsep, c.rsep, c.trim);
-    EXPECT_EQ(reader.records(), KTStrLib::allocDatabase(text, c.fsep, c.rsep, c.trim));
+    EXPECT_EQ(reader.records(), databaseOfLines(bytes, c.fsep, c.rsep, c.trim));
   }
 }
 
 TEST(RecordSpanReader, RecordsAskedForInAnyOrder) {
   const QByteArray bytes = oddRecording();
-  const QList<QStringList> all = KTStrLib::allocDatabase(MacRoman::decode(bytes), "\t", "\n", true);
+  const QList<QStringList> all = databaseOfLines(bytes, "\t", "\n", true);
   RecordSpanReader reader(bytes, "\t", "\n", true);
   ASSERT_EQ(reader.count(), all.size());
   // Backwards, by strides that do and do not meet the places kept, and twice the same.
@@ -86,8 +94,7 @@ TEST(RecordSpanReader, TheLeadingFieldsAloneAreTheFirstOfAllFields) {
                {odd, "\t ", true},    {runs, "aa", true},    {runs, "aa", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(KTStrLib::HexStringFromString(c.fsep).toStdString());
-    const QList<QStringList> all =
-        KTStrLib::allocDatabase(MacRoman::decode(c.bytes), c.fsep, "\n", c.trim);
+    const QList<QStringList> all = databaseOfLines(c.bytes, c.fsep, "\n", c.trim);
     const RecordSpanReader reader(c.bytes, c.fsep, "\n", c.trim);
     for (qsizetype i = 0; i < all.size(); ++i) {
       for (const qsizetype fields : {0, 1, 2, 3, 9})
@@ -132,6 +139,18 @@ TEST(RecordingText, SeparatorTagAsTheTextSearchesFindIt) {
     EXPECT_EQ(recording.removeSeparatorTag(), *removed != text);
     EXPECT_EQ(recording.text(), *removed);
   }
+}
+
+TEST(RecordingText, RemovingTheTagLeavesTheLinesAfterItWhereTheyAre) {
+  QByteArray bytes = "Lab<sepcodes 0A,09>:Date_Time\tTempC\n";
+  const qsizetype headerLength = bytes.size();
+  for (int i = 0; i < 1000; ++i) bytes += "06/04/2019 10:00:00\t21.0\n";
+  RecordingText recording(std::move(bytes));
+  const char* const dataLines = recording.bytes().constData() + headerLength;
+  ASSERT_TRUE(recording.removeSeparatorTag());
+  EXPECT_TRUE(recording.bytes().startsWith("Lab:Date_Time\tTempC\n06/04/2019"));
+  // Only the text before the tag moved: the data lines stand at the same address.
+  EXPECT_EQ(recording.bytes().constData() + recording.bytes().indexOf('\n') + 1, dataLines);
 }
 
 TEST(RecordingText, LineEndingAsTheFileSearchFindsIt) {

@@ -48,6 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{
             "crlf_comma_lower.xls", true, "\r\n", ",", "Lab 1", "Date_Time", {"TempC", "TempF"}, 3},
         Case{"one_code.xls", true, "\n", "\t", "Lab 1", "Date_Time", {"TempC"}, 3},
+        // Read at line feeds, CR LF lines keep no CR, and a line of a CR alone is empty.
+        Case{"tag_lf_crlf_lines.xls",
+             true,
+             "\n",
+             "\t",
+             "Lab 1",
+             "Date_Time",
+             {"TempC", "RelHum%"},
+             3},
         Case{"three_records.xls", false, "\n", "\t", "", "", {}, 0},
         Case{"four_records.xls", true, "\n", "\t", "Lab 1", "Date_Time", {"TempC"}, 3},
         Case{"all_off.xls", false, "\n", "\t", "", "", {}, 0},
@@ -76,6 +85,11 @@ TEST(RecordingPlotReaderTest, DataRecordsKeepTheirFieldsInOrder) {
   const RecordingPlotData data = RecordingPlotReader::read(fixture("name_fieldsep.xls"));
   ASSERT_EQ(data.dataRecords.count(), 3);
   EXPECT_EQ(data.dataRecords.record(0), QStringList({"06/04/2019 10:00:00", "21.0", "49.0"}));
+  // The CR of a CR LF line read at line feeds ends no field, not even an empty one.
+  const RecordingPlotData crlf = RecordingPlotReader::read(fixture("tag_lf_crlf_lines.xls"));
+  ASSERT_EQ(crlf.dataRecords.count(), 3);
+  EXPECT_EQ(crlf.dataRecords.record(0), QStringList({"06/04/2019 10:00:00", "21.0", "49.0"}));
+  EXPECT_EQ(crlf.dataRecords.record(2), QStringList({"06/04/2019 10:02:00", "23.0", ""}));
 }
 
 TEST(RecordingPlotReaderTest, MissingOrEmptyFilesAreNotPlottable) {
