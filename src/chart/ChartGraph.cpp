@@ -72,7 +72,9 @@ void ChartGraph::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleText
 void ChartGraph::setTitleDisplacement(QPointF v) { assign(m_titleDisplacement, v); }
 
 void ChartGraph::addPlot(const std::shared_ptr<ChartScatterPlot>& plot) {
-  if (!plot || m_plots.contains(plot)) return;
+  // Its owner tells whether it is here already: searching the plots would make building a chart
+  // of many series quadratic.
+  if (!plot || plot->owner() == this) return;
   m_plots << plot;
   plot->setOwner(this);
   setNeedsDisplay();
