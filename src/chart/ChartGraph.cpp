@@ -1,5 +1,6 @@
 #include "chart/ChartGraph.h"
 
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLegendDelegate.h"
 #include "chart/ChartRenderer.h"
@@ -22,6 +23,11 @@ QRectF inset(const QRectF& r, const ChartPadding& p) {
 }
 
 ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{width, color}; }
+
+// A legend moved down to clear the x title stops this far above the chart's bottom edge.
+constexpr double kLegendEdgeMargin = 2;
+// A plot area gives up no more of its height to the legend than leaves this much.
+constexpr double kLeastPlotAreaHeight = 50;
 
 }  // namespace
 
@@ -116,15 +122,51 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
     out.title = QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height());
   }
   if (m_legend) {
-    out.legendFrame = ChartLegend::frameForAnchor(out.bounds, m_legend->layout().size,
-                                                  m_legendAnchor, m_legendDisplacement);
+    out.legend = m_legend->layout();
+    out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
+                                                  m_legendDisplacement);
+    keepLegendClearOfTheXAxis(out);
   }
   return out;
 }
 
-QRectF ChartGraph::plotAreaRect() const {
-  return inset(inset(bounds(), m_padding), m_plotAreaFrame.padding());
+double ChartGraph::lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const {
+  const QRectF& area = layout.plotArea;
+  double lowest = area.y();
+  const ChartTicks ticks =
+      m_xAxis.ticks(m_plotSpace.xRange(), ChartTicks::maxMajorFor(area.width()));
+  const ChartScaleMap map = m_plotSpace.xScaleMap(area.width());
+  for (const ChartAxisLabel& label : ChartAxisLabels::layout(m_xAxis, ticks, map, layout)) {
+    lowest = std::min(lowest, label.rect.y());
+  }
+  if (!m_xAxis.title().isEmpty()) {
+    const QFontMetricsF metrics(m_xAxis.titleTextStyle().font());
+    const double height =
+        metrics.boundingRect(QRectF(), Qt::AlignHCenter, m_xAxis.title()).height();
+    lowest = std::min(lowest, area.y() - m_xAxis.titleOffset() - height);
+  }
+  return lowest;
 }
+
+void ChartGraph::keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const {
+  // Only a legend along the bottom edge and below the plot area meets the x labels and title; one
+  // placed over the plot area stays where it was put.
+  if (!layout.legendFrame || m_legendAnchor < 0 || m_legendAnchor > 2) return;
+  QRectF& frame = *layout.legendFrame;
+  if (!(frame.y() < layout.plotArea.y())) return;
+  const double overlap = frame.bottom() - lowestTextBelowThePlotArea(layout);
+  if (!(overlap > 0)) return;
+  // The legend moves down first, as far as the chart's edge allows, then the plot area gives up
+  // the rest of the height from below, down to the least height it keeps.
+  const double down = std::clamp(frame.y() - kLegendEdgeMargin, 0.0, overlap);
+  frame.translate(0, -down);
+  QRectF& area = layout.plotArea;
+  const double up =
+      std::clamp(overlap - down, 0.0, std::max(0.0, area.height() - kLeastPlotAreaHeight));
+  area.setY(area.y() + up);  // its far edge (the top, y upward) stays
+}
+
+QRectF ChartGraph::plotAreaRect() const { return layout().plotArea; }
 
 QRectF ChartGraph::plotAreaBounds() const { return QRectF(QPointF(0, 0), plotAreaRect().size()); }
 
@@ -134,9 +176,9 @@ QPointF ChartGraph::convertFromPlotArea(QPointF p) const { return p + plotAreaRe
 
 std::optional<qsizetype> ChartGraph::legendEntryAt(QPointF p) const {
   if (!m_legend) return std::nullopt;
-  const ChartLegendLayout legendLayout = m_legend->layout();
-  const QRectF frame = ChartLegend::frameForAnchor(bounds(), legendLayout.size, m_legendAnchor,
-                                                   m_legendDisplacement);
+  const ChartGraphLayout graphLayout = layout();
+  const ChartLegendLayout& legendLayout = graphLayout.legend;
+  const QRectF frame = *graphLayout.legendFrame;
   if (!frame.contains(p)) return std::nullopt;
   const QPointF local = p - frame.topLeft();
   for (qsizetype i = 0; i < legendLayout.entries.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "chart/ChartAxis.h"
 #include "chart/ChartColor.h"
 #include "chart/ChartElement.h"
+#include "chart/ChartLegend.h"
 #include "chart/ChartPadding.h"
 #include "chart/ChartPlotAreaFrame.h"
 #include "chart/ChartPlotSpace.h"
@@ -21,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-class ChartLegend;
 class ChartRenderer;
 class ChartScatterPlot;
 class QPaintDevice;
@@ -34,6 +34,7 @@ struct ChartGraphLayout {
   QRectF plotArea;
   QRectF title;                       // empty without a title
   std::optional<QRectF> legendFrame;  // with a legend
+  ChartLegendLayout legend;           // the legend's entries in its frame
 };
 
 // A symbol hit: the plot and the record whose symbol lies under a point.
@@ -143,6 +144,12 @@ class ChartGraph : public ChartElement {
   }
 
  private:
+  // The bottom edge of the x labels and title, whichever is lower (y upward).
+  double lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const;
+  // A legend along the bottom edge that would reach up to the x labels or title moves down, and
+  // the plot area gives up the height that still lacks.
+  void keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const;
+
   QSizeF m_size;
   ChartPadding m_padding{20, 20, 20, 20};
   std::optional<ChartColor> m_fill;

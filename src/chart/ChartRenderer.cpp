@@ -141,8 +141,6 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     const ChartGraphLayout layout = graph.layout(size);
     const QRectF area = flip(layout.plotArea);
     const ChartPlotSpace& space = graph.defaultPlotSpace();
-    // No more majors than the axis has pixels: closer ones could not be told apart.
-    auto pixels = [](double length) { return int(std::clamp(length, 1.0, 1e6)); };
     const Frame f{
         graph,
         painter,
@@ -156,8 +154,10 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
               int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1),
         space.xScaleMap(layout.plotArea.width()),
         space.yScaleMap(layout.plotArea.height()),
-        graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x()))),
-        graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y()))),
+        graph.xAxis().ticks(space.xRange(),
+                            ChartTicks::maxMajorFor(layout.plotArea.width() * std::abs(scale.x()))),
+        graph.yAxis().ticks(space.yRange(), ChartTicks::maxMajorFor(layout.plotArea.height() *
+                                                                    std::abs(scale.y()))),
     };
     drawBackground(f);
     drawGrid(f);
@@ -383,7 +383,7 @@ void ChartRenderer::drawLegend(const Frame& f) {
   path.addRoundedRect(f.flip(legendFrame), legend->cornerRadius(), legend->cornerRadius());
   if (legend->fill()) painter.fillPath(path, legend->fill()->toQColor());
   if (legend->borderLineStyle()) painter.strokePath(path, legend->borderLineStyle()->pen());
-  const ChartLegendLayout entries = legend->layout();
+  const ChartLegendLayout& entries = f.layout.legend;
   const QRectF page(QPointF(0, 0), f.size);
   for (qsizetype i = 0; i < entries.entries.size(); ++i) {
     const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];

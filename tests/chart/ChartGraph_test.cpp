@@ -10,6 +10,7 @@
 #include "chart/ChartScatterPlotDelegate.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -106,6 +107,30 @@ TEST(GraphLayout, PaddingsGiveThePlotArea) {
   EXPECT_EQ(f.graph.bounds(), QRectF(0, 0, 800, 600));
   // Paddings larger than the graph leave an empty plot area, never a negative one.
   EXPECT_EQ(f.graph.layout(QSizeF(100, 100)).plotArea.size(), QSizeF(0, 0));
+}
+
+// A legend under the x axis stays clear of the x title's whole height, its descent included: it
+// moves down towards the chart's edge, and what that cannot give the plot area gives up from below.
+TEST(GraphLayout, LegendUnderTheXTitleWithItsDescent) {
+  chart_fixture::RecordingChart c(false);
+  const ChartGraph& g = c.graph;
+  const QFontMetricsF metrics(g.xAxis().titleTextStyle().font());
+  auto titleBottom = [&](const ChartGraphLayout& l) {
+    return l.plotArea.y() - g.xAxis().titleOffset() - (metrics.ascent() + metrics.descent());
+  };
+  const ChartGraphLayout one = g.layout();
+  EXPECT_EQ(one.plotArea, QRectF(110, 125, 810, 407));  // as the paddings give it
+  EXPECT_LE(one.legendFrame->bottom(), titleBottom(one) + 1e-9);
+  EXPECT_GT(one.legendFrame->y(), 2);
+  EXPECT_NEAR(one.legendFrame->center().x(), 480, 1e-9);
+
+  c.graph.legend()->setNumberOfRows(2);  // taller than the chart's edge lets it move
+  const ChartGraphLayout two = g.layout();
+  EXPECT_DOUBLE_EQ(two.legendFrame->y(), 2);
+  EXPECT_NEAR(two.legendFrame->bottom(), titleBottom(two), 1e-9);
+  EXPECT_GT(two.plotArea.y(), 125);
+  EXPECT_DOUBLE_EQ(two.plotArea.y() + two.plotArea.height(), 532);  // its top stays
+  EXPECT_EQ(g.plotAreaRect(), two.plotArea);  // hit tests and zoom use the same
 }
 
 TEST(GraphLayout, TitleHangsFromTheFrameTop) {
