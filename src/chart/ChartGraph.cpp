@@ -121,6 +121,7 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
     const double top = out.plotAreaFrame.y() + out.plotAreaFrame.height() + m_titleDisplacement.y();
     out.title = QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height());
   }
+  makeRoomForTheYLabels(out);
   if (m_legend) {
     out.legend = m_legend->layout();
     out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
@@ -128,6 +129,28 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
     keepLegendClearOfTheXAxis(out);
   }
   return out;
+}
+
+void ChartGraph::makeRoomForTheYLabels(ChartGraphLayout& layout) const {
+  QRectF& area = layout.plotArea;
+  const ChartTicks ticks =
+      m_yAxis.ticks(m_plotSpace.yRange(), ChartTicks::maxMajorFor(area.height()));
+  const ChartScaleMap map = m_plotSpace.yScaleMap(area.height());
+  double widest = 0;
+  for (const ChartAxisLabel& label : ChartAxisLabels::layout(m_yAxis, ticks, map, layout)) {
+    widest = std::max(widest, label.rect.width());
+  }
+  // Between the labels and the y title the same gap as between the labels and the axis line;
+  // without a title the labels only have to stay inside the chart.
+  const double fromAxis = ChartAxisLabels::distanceFromTheAxis(m_yAxis);
+  const double room = m_yAxis.title().isEmpty()
+                          ? area.x() - layout.bounds.x() - fromAxis
+                          : m_yAxis.titleOffset() - fromAxis - std::max(0.0, m_yAxis.labelOffset());
+  layout.yTitleOffset = m_yAxis.titleOffset();
+  const double shift = std::min(widest - room, area.width());
+  if (!(shift > 0)) return;
+  area.setX(area.x() + shift);  // its right edge stays
+  layout.yTitleOffset += shift;
 }
 
 double ChartGraph::lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const {

@@ -35,6 +35,7 @@ struct ChartGraphLayout {
   QRectF title;                       // empty without a title
   std::optional<QRectF> legendFrame;  // with a legend
   ChartLegendLayout legend;           // the legend's entries in its frame
+  double yTitleOffset = 0;            // from the y axis line to the near edge of its title
 };
 
 // A symbol hit: the plot and the record whose symbol lies under a point.
@@ -144,6 +145,9 @@ class ChartGraph : public ChartElement {
   }
 
  private:
+  // Y labels wider than the room the y title leaves them: the plot area moves right by what they
+  // lack, away from the title, which stays where it stood.
+  void makeRoomForTheYLabels(ChartGraphLayout& layout) const;
   // The bottom edge of the x labels and title, whichever is lower (y upward).
   double lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const;
   // A legend along the bottom edge that would reach up to the x labels or title moves down, and

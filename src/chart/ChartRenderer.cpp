@@ -358,7 +358,7 @@ void ChartRenderer::drawTitles(const Frame& f) {
                             .boundingRect(QRectF(), Qt::AlignHCenter, yAxis.title())
                             .size();
     const QPointF centre =
-        f.flip(QPointF(plotArea.x() - yAxis.titleOffset() - text.height() / 2,
+        f.flip(QPointF(plotArea.x() - f.layout.yTitleOffset - text.height() / 2,
                        plotArea.y() + f.yMap.transform(yAxis.titleLocation().value_or(std::midpoint(
                                           space.yRange().location(), space.yRange().end())))));
     if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {

@@ -1,6 +1,7 @@
 #include "chart/ChartGraph.h"
 #include "ChartFixtureGraphs.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLegendDelegate.h"
@@ -131,6 +132,50 @@ TEST(GraphLayout, LegendUnderTheXTitleWithItsDescent) {
   EXPECT_GT(two.plotArea.y(), 125);
   EXPECT_DOUBLE_EQ(two.plotArea.y() + two.plotArea.height(), 532);  // its top stays
   EXPECT_EQ(g.plotAreaRect(), two.plotArea);  // hit tests and zoom use the same
+}
+
+// Y labels wider than the room between the y title and the axis move the plot area right, away
+// from the title, until the widest keeps the label offset from it; labels that fit move nothing.
+TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
+  const struct {
+    const char* name;
+    QPointF range;
+    int style;
+    bool moves;
+  } cases[] = {
+      {"sensor values", {0, 90}, ChartNumberFormatter::NoStyle, false},
+      {"values near 1.2e7", {1.2e7, 1.32e7}, ChartNumberFormatter::NoStyle, true},
+      {"scientific values below 1", {0.02, 0.026}, ChartNumberFormatter::Scientific, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart_fixture::RecordingChart chart(false);
+    ChartGraph& g = chart.graph;
+    chart.setRanges({0, 3600}, c.range);
+    auto formatter = std::make_shared<ChartNumberFormatter>(c.style);
+    formatter->setMinimumFractionDigits(c.style == ChartNumberFormatter::Scientific ? 3 : 1);
+    formatter->setMaximumFractionDigits(c.style == ChartNumberFormatter::Scientific ? 3 : 1);
+    g.yAxis().setLabelFormatter(formatter);
+    const ChartGraphLayout l = g.layout();
+    EXPECT_DOUBLE_EQ(l.plotArea.right(), 920);
+    const ChartTicks ticks =
+        g.yAxis().ticks(g.defaultPlotSpace().yRange(), int(l.plotArea.height()));
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(
+        g.yAxis(), ticks, g.defaultPlotSpace().yScaleMap(l.plotArea.height()), l);
+    ASSERT_GE(labels.size(), 2);
+    double left = l.plotArea.x();
+    for (const ChartAxisLabel& label : labels) left = std::min(left, label.rect.left());
+    const double titleRight = l.plotArea.x() - l.yTitleOffset;
+    if (c.moves) {
+      EXPECT_GT(l.plotArea.x(), 110);
+      EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());  // the title stays
+      EXPECT_NEAR(left, titleRight + g.yAxis().labelOffset(), 1e-9);
+    } else {
+      EXPECT_EQ(l.plotArea.x(), 110);
+      EXPECT_EQ(l.yTitleOffset, g.yAxis().titleOffset());
+      EXPECT_GE(left, titleRight + g.yAxis().labelOffset());
+    }
+  }
 }
 
 TEST(GraphLayout, TitleHangsFromTheFrameTop) {
