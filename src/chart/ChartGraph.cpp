@@ -123,7 +123,7 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
   }
   makeRoomForTheYLabels(out);
   if (m_legend) {
-    out.legend = m_legend->layout();
+    out.legend = m_legend->layout(out.bounds.width() - 2 * kLegendEdgeMargin);
     out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
                                                   m_legendDisplacement);
     keepLegendClearOfTheXAxis(out);

@@ -77,6 +77,25 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
 }
 
+// Legend swatches of a colour this close to the legend's fill in every channel get a rim of this
+// width (points), so that they show.
+constexpr double kLeastSwatchContrast = 0.15;
+constexpr double kSwatchRim = 0.75;
+
+// Whether the swatch of `plot` (its line, or its symbol without one) would vanish on `fill`.
+bool blendsIn(const ChartScatterPlot& plot, const std::optional<ChartColor>& fill) {
+  if (!fill) return false;
+  const std::optional<ChartColor> colour = plot.dataLineStyle() ? plot.dataLineStyle()->lineColor
+                                           : plot.plotSymbol() && plot.plotSymbol()->lineStyle
+                                               ? plot.plotSymbol()->lineStyle->lineColor
+                                           : plot.plotSymbol() ? plot.plotSymbol()->fill
+                                                               : std::nullopt;
+  if (!colour) return false;
+  return std::abs(colour->red() - fill->red()) < kLeastSwatchContrast &&
+         std::abs(colour->green() - fill->green()) < kLeastSwatchContrast &&
+         std::abs(colour->blue() - fill->blue()) < kLeastSwatchContrast;
+}
+
 // Painter state kept for one layer, given back however the layer ends.
 class Saved {
  public:
@@ -393,6 +412,25 @@ void ChartRenderer::drawLegend(const Frame& f) {
     const Saved saved(painter);
     if (plot->isHidden()) painter.setOpacity(0.4);
     const QRectF swatch = f.flip(entries.swatches[i].translated(legendFrame.topLeft()));
+    if (blendsIn(*plot, legend->fill())) {
+      // Drawn under the swatch, a thin dark rim shows it on a fill of its own colour.
+      QPen rim(ChartColor::darkGrayColor().toQColor(), kSwatchRim, Qt::SolidLine, Qt::FlatCap,
+               Qt::MiterJoin);
+      if (plot->dataLineStyle()) {
+        rim.setWidthF(plot->dataLineStyle()->lineWidth + 2 * kSwatchRim);
+        painter.setPen(rim);
+        painter.drawLine(QPointF(swatch.left() - kSwatchRim, swatch.center().y()),
+                         QPointF(swatch.right() + kSwatchRim, swatch.center().y()));
+      }
+      if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
+        rim.setWidthF(
+            (plot->plotSymbol()->lineStyle ? plot->plotSymbol()->lineStyle->lineWidth : 0) +
+            2 * kSwatchRim);
+        painter.setPen(rim);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
+      }
+    }
     if (plot->dataLineStyle()) {
       painter.setPen(plot->dataLineStyle()->pen());
       painter.drawLine(QPointF(swatch.left(), swatch.center().y()),

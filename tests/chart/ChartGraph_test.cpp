@@ -690,12 +690,25 @@ TEST(GraphManySeries, TwoThousandColumnsDrawAndHitTest) {
   QApplication::processEvents();
   EXPECT_EQ(view.chartRenderCount(), 1u);
 
-  const ChartLegendLayout layout = legend->layout();
+  // The one row wraps within the chart's width, in the plots' order; every entry in view is where
+  // a click finds it. (So many rows cannot all fit in the chart's height.)
+  const ChartGraphLayout l = graph->layout();
+  const ChartLegendLayout& layout = l.legend;
   ASSERT_EQ(layout.entries.size(), 2000);
-  for (qsizetype i = 1; i < layout.entries.size(); ++i) {
-    ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
+  EXPECT_GT(layout.rows, 1);
+  EXPECT_GE(l.legendFrame->left(), 0);
+  EXPECT_LE(l.legendFrame->right(), 960);
+  qsizetype inView = 0;
+  for (qsizetype i = 0; i < layout.entries.size(); ++i) {
+    if (i > 0 && i % layout.columns != 0) {
+      ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
+    }
+    const QPointF centre = layout.entries[i].center() + l.legendFrame->topLeft();
+    if (!l.bounds.contains(centre)) continue;
+    if (++inView % 5 == 0) {
+      ASSERT_EQ(graph->legendEntryAt(centre), i);
+    }
   }
-  const QPointF last = layout.entries.last().center() + graph->layout().legendFrame->topLeft();
-  EXPECT_EQ(graph->legendEntryAt(last), 1999);
+  EXPECT_GT(inView, 100);
   view.setHostedGraph(nullptr);
 }
