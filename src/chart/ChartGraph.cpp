@@ -26,6 +26,8 @@ ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{widt
 
 // A legend moved down to clear the x title stops this far above the chart's bottom edge.
 constexpr double kLegendEdgeMargin = 2;
+// Content kept clear of an axis line leaves this gap beside it.
+constexpr double kClearOfAxisLine = 2;
 // A plot area gives up no more of its height to the legend than leaves this much.
 constexpr double kLeastPlotAreaHeight = 50;
 
@@ -192,6 +194,15 @@ void ChartGraph::keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const {
 QRectF ChartGraph::plotAreaRect() const { return layout().plotArea; }
 
 QRectF ChartGraph::plotAreaBounds() const { return QRectF(QPointF(0, 0), plotAreaRect().size()); }
+
+QMarginsF ChartGraph::axisLineMargins() const {
+  // Half of a line lies inside the plot area; the gap keeps text off it.
+  auto margin = [](const std::optional<ChartLineStyle>& line) {
+    return line && line->lineWidth > 0 ? std::min(line->lineWidth, 1e3) / 2 + kClearOfAxisLine
+                                       : 0.0;
+  };
+  return QMarginsF(margin(m_yAxis.axisLineStyle()), 0, 0, margin(m_xAxis.axisLineStyle()));
+}
 
 QPointF ChartGraph::convertToPlotArea(QPointF p) const { return p - plotAreaRect().topLeft(); }
 

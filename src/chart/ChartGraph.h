@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -114,6 +115,10 @@ class ChartGraph : public ChartElement {
   // Between graph coordinates and plot-area coordinates (origin at the plot area's bottom left).
   QPointF convertToPlotArea(QPointF graphPoint) const;
   QPointF convertFromPlotArea(QPointF plotAreaPoint) const;
+
+  // Points inside the plot area's left and bottom edge that the y and x axis lines cover, and a
+  // little more: content kept inside the plot area stays clear of the lines with these margins.
+  QMarginsF axisLineMargins() const;
 
   // The legend entry (an index into the legend's plots) under a graph point.
   std::optional<qsizetype> legendEntryAt(QPointF graphPoint) const;

@@ -303,6 +303,30 @@ TEST(GraphAnnotations, AnchoredAtDataValues) {
   EXPECT_TRUE(f.graph.plotArea().annotations().isEmpty());
 }
 
+// Content kept inside the plot area stays clear of the axis lines along its left and bottom edge,
+// and of nothing along the others.
+TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
+  Fixture f;
+  f.graph.yAxis().setAxisLineStyle(ChartLineStyle{2, ChartColor::blackColor()});
+  const QMarginsF margins = f.graph.axisLineMargins();
+  EXPECT_EQ(margins, QMarginsF(3, 0, 0, 2.5));  // half the line and a gap of 2
+  ChartTextLayer text;
+  text.text = "TempC\n0.0, 0.0";
+  for (const QPointF corner : {QPointF(0, 0), QPointF(100, 50)}) {
+    ChartAnnotation label(corner, text);
+    label.setKeepsInsidePlotArea(true);
+    label.setInsideMargins(margins);
+    const QRectF frame = label.frameInPlotArea(f.graph.defaultPlotSpace());
+    if (corner.x() == 0) {
+      EXPECT_DOUBLE_EQ(frame.left(), 3);
+      EXPECT_DOUBLE_EQ(frame.top(), 2.5);  // y upward: its lower edge
+    } else {
+      EXPECT_DOUBLE_EQ(frame.right(), 650);
+      EXPECT_DOUBLE_EQ(frame.bottom(), 415);
+    }
+  }
+}
+
 TEST(GraphRender, DrawsSymbolsWhereTheMapPutsThem) {
   Fixture f;
   f.plots[0]->setDataLineStyle(std::nullopt);
