@@ -28,8 +28,13 @@ ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{widt
 constexpr double kLegendEdgeMargin = 2;
 // Content kept clear of an axis line leaves this gap beside it.
 constexpr double kClearOfAxisLine = 2;
-// A plot area gives up no more of its height to the legend than leaves this much.
-constexpr double kLeastPlotAreaHeight = 50;
+// A plot area gives up no more of its height to the legend than leaves this share of it.
+constexpr double kLeastPlotAreaShare = 0.5;
+
+// The widest a legend may be before it wraps: moved sideways by `shift`, it still fits the chart.
+double legendWidth(const ChartGraphLayout& layout, double shift) {
+  return layout.bounds.width() - 2 * kLegendEdgeMargin - std::abs(shift);
+}
 
 }  // namespace
 
@@ -125,7 +130,7 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
   }
   makeRoomForTheYLabels(out);
   if (m_legend) {
-    out.legend = m_legend->layout(out.bounds.width() - 2 * kLegendEdgeMargin);
+    out.legend = m_legend->layout(legendWidth(out, m_legendDisplacement.x()));
     out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
                                                   m_legendDisplacement);
     keepLegendClearOfTheXAxis(out);
@@ -182,13 +187,21 @@ void ChartGraph::keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const {
   const double overlap = frame.bottom() - lowestTextBelowThePlotArea(layout);
   if (!(overlap > 0)) return;
   // The legend moves down first, as far as the chart's edge allows, then the plot area gives up
-  // the rest of the height from below, down to the least height it keeps.
+  // the rest of the height from below, down to the least share it keeps.
   const double down = std::clamp(frame.y() - kLegendEdgeMargin, 0.0, overlap);
   frame.translate(0, -down);
   QRectF& area = layout.plotArea;
-  const double up =
-      std::clamp(overlap - down, 0.0, std::max(0.0, area.height() - kLeastPlotAreaHeight));
+  const double up = std::clamp(overlap - down, 0.0, area.height() * (1 - kLeastPlotAreaShare));
   area.setY(area.y() + up);  // its far edge (the top, y upward) stays
+  // A legend taller still shows the rows that fit.
+  const double still = overlap - down - up;
+  if (still > 1e-9) {
+    layout.legend =
+        m_legend->layout(legendWidth(layout, m_legendDisplacement.x()), frame.height() - still);
+    frame = ChartLegend::frameForAnchor(layout.bounds, layout.legend.size, m_legendAnchor,
+                                        m_legendDisplacement)
+                .translated(0, -down);
+  }
 }
 
 QRectF ChartGraph::plotAreaRect() const { return layout().plotArea; }

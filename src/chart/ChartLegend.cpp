@@ -50,7 +50,7 @@ double ChartLegend::widthIn(int columns) const {
   return width;
 }
 
-ChartLegendLayout ChartLegend::layout(double maxWidth) const {
+ChartLegendLayout ChartLegend::layout(double maxWidth, double maxHeight) const {
   ChartLegendLayout out;
   measure();
   const int count = int(m_plots.size());
@@ -86,8 +86,13 @@ ChartLegendLayout ChartLegend::layout(double maxWidth) const {
   }
   width += m_padding.right;
   double height = m_padding.top + m_padding.bottom;
-  for (double h : rowHeight) height += h;
-  if (out.rows > 1) height += (out.rows - 1) * m_rowMargin;
+  int shownRows = 0;
+  for (double h : rowHeight) {
+    const double taller = height + h + (shownRows > 0 ? m_rowMargin : 0.0);
+    if (shownRows > 0 && taller > maxHeight) break;
+    height = taller;
+    ++shownRows;
+  }
   out.size = QSizeF(std::max(0.0, width), std::max(0.0, height));
   QList<double> rowTop(out.rows, 0.0);
   double top = height - m_padding.top;  // rows run downward from the top
@@ -100,6 +105,11 @@ ChartLegendLayout ChartLegend::layout(double maxWidth) const {
   out.swatches.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int row = i / out.columns, column = i % out.columns;
+    if (row >= shownRows) {
+      out.entries << QRectF();
+      out.swatches << QRectF();
+      continue;
+    }
     const QRectF entry(columnLeft[column], rowTop[row] - rowHeight[row], columnWidth[column],
                        rowHeight[row]);
     out.entries << entry;

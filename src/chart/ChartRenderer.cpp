@@ -407,8 +407,8 @@ void ChartRenderer::drawLegend(const Frame& f) {
   for (qsizetype i = 0; i < entries.entries.size(); ++i) {
     const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];
     const QRectF entry = f.flip(entries.entries[i].translated(legendFrame.topLeft()));
-    // A legend of thousands of series reaches far past the chart; only what shows is drawn.
-    if (!plot || !entry.intersects(page)) continue;
+    // Entries left out or outside the chart are not drawn.
+    if (!plot || entries.entries[i].isNull() || !entry.intersects(page)) continue;
     const Saved saved(painter);
     if (plot->isHidden()) painter.setOpacity(0.4);
     const QRectF swatch = f.flip(entries.swatches[i].translated(legendFrame.topLeft()));

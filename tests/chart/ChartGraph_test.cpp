@@ -714,25 +714,29 @@ TEST(GraphManySeries, TwoThousandColumnsDrawAndHitTest) {
   QApplication::processEvents();
   EXPECT_EQ(view.chartRenderCount(), 1u);
 
-  // The one row wraps within the chart's width, in the plots' order; every entry in view is where
-  // a click finds it. (So many rows cannot all fit in the chart's height.)
+  // The one row wraps within the chart's width, in the plots' order, under the plot area; so many
+  // rows cannot all fit, and the first that do are shown, each where a click finds it.
   const ChartGraphLayout l = graph->layout();
   const ChartLegendLayout& layout = l.legend;
   ASSERT_EQ(layout.entries.size(), 2000);
   EXPECT_GT(layout.rows, 1);
   EXPECT_GE(l.legendFrame->left(), 0);
   EXPECT_LE(l.legendFrame->right(), 960);
-  qsizetype inView = 0;
+  EXPECT_LE(l.legendFrame->bottom(), l.plotArea.y());
+  qsizetype shown = 0;
+  while (shown < layout.entries.size() && !layout.entries[shown].isNull()) ++shown;
+  EXPECT_GT(shown, layout.columns);
   for (qsizetype i = 0; i < layout.entries.size(); ++i) {
-    if (i > 0 && i % layout.columns != 0) {
+    if (i >= shown) {
+      ASSERT_TRUE(layout.entries[i].isNull()) << i;
+      continue;
+    }
+    if (i % layout.columns != 0) {
       ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
     }
-    const QPointF centre = layout.entries[i].center() + l.legendFrame->topLeft();
-    if (!l.bounds.contains(centre)) continue;
-    if (++inView % 5 == 0) {
-      ASSERT_EQ(graph->legendEntryAt(centre), i);
+    if (i % 7 == 0) {
+      ASSERT_EQ(graph->legendEntryAt(layout.entries[i].center() + l.legendFrame->topLeft()), i);
     }
   }
-  EXPECT_GT(inView, 100);
   view.setHostedGraph(nullptr);
 }
