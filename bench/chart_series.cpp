@@ -13,14 +13,12 @@
 // and then the ratios of the figures at 100 000 to those at 10 000: about 10 when building,
 // drawing and opening are linear in the number of series.
 
-#include <sys/resource.h>
 #include <unicode/locid.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
@@ -40,18 +39,11 @@
 
 namespace {
 
+using bench::msSince;
+using bench::peakResidentMB;
+using bench::runChild;
+
 constexpr int kRecords = 4;
-
-double peakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
-
-double msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 // Four records per series, values between 0 and 49 as in a wide recording.
 struct Records : ChartScatterDataSource {
@@ -132,21 +124,6 @@ int windowRun(const QString& path) {
   std::printf("%.1f %.1f %.1f\n", openMs, peak, peakResidentMB());
   plotter->closePlot();
   return 0;
-}
-
-std::vector<double> runChild(const QString& self, const QStringList& arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  process.setProcessEnvironment(environment);
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(self, arguments);
-  process.waitForFinished(-1);
-  std::vector<double> figures;
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return figures;
-  for (const QString& part : QString::fromLatin1(process.readAllStandardOutput()).split(' '))
-    figures.push_back(part.toDouble());
-  return figures;
 }
 
 }  // namespace

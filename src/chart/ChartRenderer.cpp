@@ -254,30 +254,25 @@ void ChartRenderer::drawAxes(const Frame& f) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
   const QPointF corner(f.axisRect.left(), f.axisRect.bottom());
-  const ChartAxis& xAxis = f.graph.xAxis();
-  painter.setPen(penOf(xAxis.axisLineStyle()));
-  drawCrisp(painter, f.paged, QLineF(corner, corner + QPointF(f.axisRect.width(), 0)));
-  for (const auto& [values, style, in, out] :
-       {std::tuple(&f.xTicks.major, &xAxis.majorTickLineStyle(), xAxis.majorTickInside(),
-                   xAxis.majorTickOutside()),
-        std::tuple(&f.xTicks.minor, &xAxis.minorTickLineStyle(), xAxis.minorTickInside(),
-                   xAxis.minorTickOutside())}) {
-    painter.setPen(penOf(*style));
-    for (double x : f.xPositions(*values)) {
-      drawCrisp(painter, f.paged, QLineF(x, corner.y() + out, x, corner.y() - in));
-    }
-  }
-  const ChartAxis& yAxis = f.graph.yAxis();
-  painter.setPen(penOf(yAxis.axisLineStyle()));
-  drawCrisp(painter, f.paged, QLineF(corner, corner - QPointF(0, f.axisRect.height())));
-  for (const auto& [values, style, in, out] :
-       {std::tuple(&f.yTicks.major, &yAxis.majorTickLineStyle(), yAxis.majorTickInside(),
-                   yAxis.majorTickOutside()),
-        std::tuple(&f.yTicks.minor, &yAxis.minorTickLineStyle(), yAxis.minorTickInside(),
-                   yAxis.minorTickOutside())}) {
-    painter.setPen(penOf(*style));
-    for (double y : f.yPositions(*values)) {
-      drawCrisp(painter, f.paged, QLineF(corner.x() - out, y, corner.x() + in, y));
+  for (const bool x : {true, false}) {
+    const ChartAxis& axis = x ? f.graph.xAxis() : f.graph.yAxis();
+    const ChartTicks& ticks = x ? f.xTicks : f.yTicks;
+    // Along the axis from the corner, and across it into the plot area.
+    const QPointF along = x ? QPointF(1, 0) : QPointF(0, -1);
+    const QPointF across = x ? QPointF(0, -1) : QPointF(1, 0);
+    painter.setPen(penOf(axis.axisLineStyle()));
+    const double length = x ? f.axisRect.width() : f.axisRect.height();
+    drawCrisp(painter, f.paged, QLineF(corner, corner + along * length));
+    for (const auto& [values, style, in, out] :
+         {std::tuple(&ticks.major, &axis.majorTickLineStyle(), axis.majorTickInside(),
+                     axis.majorTickOutside()),
+          std::tuple(&ticks.minor, &axis.minorTickLineStyle(), axis.minorTickInside(),
+                     axis.minorTickOutside())}) {
+      painter.setPen(penOf(*style));
+      for (double p : x ? f.xPositions(*values) : f.yPositions(*values)) {
+        const QPointF on = x ? QPointF(p, corner.y()) : QPointF(corner.x(), p);
+        drawCrisp(painter, f.paged, QLineF(on - across * out, on + across * in));
+      }
     }
   }
 }
