@@ -13,8 +13,9 @@
 //   paints          the chart renders of the hosting view until the window has been idle a while
 //   redraw_ms       a full redraw of the shown chart (marked for display, then repainted)
 //   zoom_redraw_ms  a zoom box dragged over the middle third of the view, then its redraw
-//   floor_ms        the same kept points drawn as straight anti-aliased polylines with the same
-//                   pens into an image of the view's size
+//   floor_ms        the kept points of every series, and nothing else, stroked as the renderer
+//                   strokes data lines, with the same pens, on one painter, into an image of the
+//                   view's size
 //   drag_ms         one pointer move while a zoom box is dragged, up to the end of its paint
 //   peak_mb         the run's peak resident memory
 // The windows are shown under the offscreen platform.
@@ -45,6 +46,7 @@
 
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
+#include "chart/ChartLineStroker.h"
 #include "chart/ChartPlotSpace.h"
 #include "chart/ChartScatterPlot.h"
 #include "platform/window/DelegatingWindow.h"
@@ -181,34 +183,37 @@ void processUntilIdle(const ChartHostingView& view) {
   }
 }
 
-// The kept points of every plot as straight anti-aliased polylines with the plot's pen, mapped
-// by the plot space's scale maps over the plot area (y upwards), in an image of the view's size.
+// The kept points of every plot mapped as the renderer maps them at the view's size, stroked by
+// the renderer's line stroker with the plot's pen, clipped to the plot area.
 double floorPass(VORNTempPlotter& plotter, QSize size) {
   const std::shared_ptr<ChartGraph>& graph = plotter.chartGraph();
   const ChartPlotSpace& space = graph->defaultPlotSpace();
-  const double height = graph->plotAreaBounds().height();
-  const ChartScaleMap x = space.xScaleMap();
-  const ChartScaleMap y = space.yScaleMap();
-  std::vector<std::pair<QPen, QPolygonF>> lines;
+  const QRectF area = graph->layout(QSizeF(size)).plotArea;  // y upwards
+  const ChartScaleMap x = space.xScaleMap(area.width());
+  const ChartScaleMap y = space.yScaleMap(area.height());
+  const double height = size.height();
+  const QRectF clip(area.x(), height - area.y() - area.height(), area.width(), area.height());
+  std::vector<std::pair<QPen, QList<QPointF>>> lines;
   for (const std::shared_ptr<ChartScatterPlot>& plot : graph->allPlots()) {
-    QPolygonF line;
+    if (!plot->dataLineStyle()) continue;
+    QList<QPointF> line;
     const std::size_t count = plotter.numberOfRecordsForPlot(*plot);
     line.reserve(qsizetype(count));
     for (std::size_t i = 0; i < count; ++i) {
       const double px = plotter.numberForPlot(*plot, ChartScatterField::X, i);
       const double py = plotter.numberForPlot(*plot, ChartScatterField::Y, i);
-      line << QPointF(x.transform(px), height - y.transform(py));
+      line << QPointF(area.x() + x.transform(px), height - area.y() - y.transform(py));
     }
-    lines.emplace_back(plot->dataLineStyle() ? plot->dataLineStyle()->pen() : QPen(), line);
+    lines.emplace_back(plot->dataLineStyle()->pen(), std::move(line));
   }
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   const auto start = std::chrono::steady_clock::now();
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  for (const auto& [pen, line] : lines) {
-    painter.setPen(pen);
-    painter.drawPolyline(line);
+  {
+    ChartLineStroker stroker(painter, clip);
+    for (const auto& [pen, line] : lines) stroker.stroke(line, pen);
   }
   painter.end();
   return msSince(start);

@@ -22,6 +22,8 @@ void ChartAnnotation::setDisplacement(QPointF v) { assign(m_displacement, v); }
 
 void ChartAnnotation::setKeepsInsidePlotArea(bool v) { assign(m_keepsInsidePlotArea, v); }
 
+void ChartAnnotation::setInsideMargins(const QMarginsF& v) { assign(m_insideMargins, v); }
+
 QSizeF ChartAnnotation::contentSize() const {
   if (const auto* text = std::get_if<ChartTextLayer>(&m_content)) return text->sizeThatFits();
   const QRectF& frame = std::get<ChartBorderedLayer>(m_content).frame;
@@ -43,15 +45,19 @@ QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScale
   if (m_keepsInsidePlotArea) {
     // Content that leaves the area above or below its point is mirrored to the point's other
     // side where it fits there, rather than slid back over the point.
+    // y upward: the bottom margin is at the low end.
+    const QRectF inside(x.viewStart() + m_insideMargins.left(),
+                        y.viewStart() + m_insideMargins.bottom(),
+                        x.viewLength() - m_insideMargins.left() - m_insideMargins.right(),
+                        y.viewLength() - m_insideMargins.top() - m_insideMargins.bottom());
     const double anchorY = y.transform(m_anchorPlotPoint.y());
-    const double low = y.viewStart(), high = y.viewStart() + y.viewLength();
+    const double low = inside.top(), high = inside.bottom();
     if (frame.top() < low || frame.bottom() > high) {
       QRectF mirrored = frame;
       mirrored.moveTop(2 * anchorY - frame.bottom());
       if (mirrored.top() >= low && mirrored.bottom() <= high) frame = mirrored;
     }
-    frame =
-        movedInside(frame, QRectF(x.viewStart(), y.viewStart(), x.viewLength(), y.viewLength()));
+    frame = movedInside(frame, inside);
   }
   return frame;
 }

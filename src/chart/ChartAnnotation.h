@@ -5,6 +5,7 @@
 #include "chart/ChartScaleMap.h"
 #include "chart/ChartTextLayer.h"
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <variant>
@@ -39,6 +40,10 @@ class ChartAnnotation : public ChartElement {
   // other side where it fits there, and what still reaches past is moved inward.
   bool keepsInsidePlotArea() const { return m_keepsInsidePlotArea; }
   void setKeepsInsidePlotArea(bool v);
+  // Kept inside the plot area, content leaves these points free inside its edges (the axis lines
+  // along the left and bottom edge, say).
+  const QMarginsF& insideMargins() const { return m_insideMargins; }
+  void setInsideMargins(const QMarginsF& v);
 
   // The content's size in points.
   QSizeF contentSize() const;
@@ -53,4 +58,5 @@ class ChartAnnotation : public ChartElement {
   QPointF m_contentAnchorPoint{0.5, 0.5};
   QPointF m_displacement;
   bool m_keepsInsidePlotArea = false;
+  QMarginsF m_insideMargins;
 };

@@ -27,13 +27,17 @@ bool apart(const QList<ChartAxisLabel>& labels, bool horizontal) {
 
 }  // namespace
 
+double ChartAxisLabels::distanceFromTheAxis(const ChartAxis& axis) {
+  return axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
+}
+
 QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const ChartTicks& ticks,
                                               const ChartScaleMap& map,
                                               const ChartGraphLayout& layout) {
   QList<ChartAxisLabel> all;
   if (axis.labelingPolicy() == ChartLabelingPolicy::None) return all;
   const QFontMetricsF metrics(axis.labelTextStyle().font());
-  const double gap = axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
+  const double gap = distanceFromTheAxis(axis);
   const QRectF& area = layout.plotArea;
   const bool horizontal = axis.coordinate() == ChartCoordinate::X;
   for (double value : ticks.major) {

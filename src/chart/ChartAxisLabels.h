@@ -31,6 +31,10 @@ class ChartAxisLabels {
   static QList<ChartAxisLabel> layout(const ChartAxis& axis, const ChartTicks& ticks,
                                       const ChartScaleMap& map, const ChartGraphLayout& layout);
 
+  // From the axis line to the near edge of its labels: the outer half of the major tick plus the
+  // label offset.
+  static double distanceFromTheAxis(const ChartAxis& axis);
+
   // Points of free space between neighbouring labels along the axis.
   static constexpr double kMinimumGap = 6;
 };

@@ -1,5 +1,6 @@
 #include "chart/ChartGraph.h"
 
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLegendDelegate.h"
 #include "chart/ChartRenderer.h"
@@ -22,6 +23,18 @@ QRectF inset(const QRectF& r, const ChartPadding& p) {
 }
 
 ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{width, color}; }
+
+// A legend moved down to clear the x title stops this far above the chart's bottom edge.
+constexpr double kLegendEdgeMargin = 2;
+// Content kept clear of an axis line leaves this gap beside it.
+constexpr double kClearOfAxisLine = 2;
+// A plot area gives up no more of its height to the legend than leaves this share of it.
+constexpr double kLeastPlotAreaShare = 0.5;
+
+// The widest a legend may be before it wraps: moved sideways by `shift`, it still fits the chart.
+double legendWidth(const ChartGraphLayout& layout, double shift) {
+  return layout.bounds.width() - 2 * kLegendEdgeMargin - std::abs(shift);
+}
 
 }  // namespace
 
@@ -72,7 +85,9 @@ void ChartGraph::setTitleTextStyle(const ChartTextStyle& v) { assign(m_titleText
 void ChartGraph::setTitleDisplacement(QPointF v) { assign(m_titleDisplacement, v); }
 
 void ChartGraph::addPlot(const std::shared_ptr<ChartScatterPlot>& plot) {
-  if (!plot || m_plots.contains(plot)) return;
+  // Its owner tells whether it is here already: searching the plots would make building a chart
+  // of many series quadratic.
+  if (!plot || plot->owner() == this) return;
   m_plots << plot;
   plot->setOwner(this);
   setNeedsDisplay();
@@ -113,18 +128,94 @@ ChartGraphLayout ChartGraph::layout(QSizeF size) const {
     const double top = out.plotAreaFrame.y() + out.plotAreaFrame.height() + m_titleDisplacement.y();
     out.title = QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height());
   }
+  makeRoomForTheYLabels(out);
   if (m_legend) {
-    out.legendFrame = ChartLegend::frameForAnchor(out.bounds, m_legend->layout().size,
-                                                  m_legendAnchor, m_legendDisplacement);
+    out.legend = m_legend->layout(legendWidth(out, m_legendDisplacement.x()));
+    out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
+                                                  m_legendDisplacement);
+    keepLegendClearOfTheXAxis(out);
   }
   return out;
 }
 
-QRectF ChartGraph::plotAreaRect() const {
-  return inset(inset(bounds(), m_padding), m_plotAreaFrame.padding());
+void ChartGraph::makeRoomForTheYLabels(ChartGraphLayout& layout) const {
+  QRectF& area = layout.plotArea;
+  const ChartTicks ticks =
+      m_yAxis.ticks(m_plotSpace.yRange(), ChartTicks::maxMajorFor(area.height()));
+  const ChartScaleMap map = m_plotSpace.yScaleMap(area.height());
+  double widest = 0;
+  for (const ChartAxisLabel& label : ChartAxisLabels::layout(m_yAxis, ticks, map, layout)) {
+    widest = std::max(widest, label.rect.width());
+  }
+  // Between the labels and the y title the same gap as between the labels and the axis line;
+  // without a title the labels only have to stay inside the chart.
+  const double fromAxis = ChartAxisLabels::distanceFromTheAxis(m_yAxis);
+  const double room = m_yAxis.title().isEmpty()
+                          ? area.x() - layout.bounds.x() - fromAxis
+                          : m_yAxis.titleOffset() - fromAxis - std::max(0.0, m_yAxis.labelOffset());
+  layout.yTitleOffset = m_yAxis.titleOffset();
+  const double shift = std::min(widest - room, area.width());
+  if (!(shift > 0)) return;
+  area.setX(area.x() + shift);  // its right edge stays
+  layout.yTitleOffset += shift;
 }
 
+double ChartGraph::lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const {
+  const QRectF& area = layout.plotArea;
+  double lowest = area.y();
+  const ChartTicks ticks =
+      m_xAxis.ticks(m_plotSpace.xRange(), ChartTicks::maxMajorFor(area.width()));
+  const ChartScaleMap map = m_plotSpace.xScaleMap(area.width());
+  for (const ChartAxisLabel& label : ChartAxisLabels::layout(m_xAxis, ticks, map, layout)) {
+    lowest = std::min(lowest, label.rect.y());
+  }
+  if (!m_xAxis.title().isEmpty()) {
+    const QFontMetricsF metrics(m_xAxis.titleTextStyle().font());
+    const double height =
+        metrics.boundingRect(QRectF(), Qt::AlignHCenter, m_xAxis.title()).height();
+    lowest = std::min(lowest, area.y() - m_xAxis.titleOffset() - height);
+  }
+  return lowest;
+}
+
+void ChartGraph::keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const {
+  // Only a legend along the bottom edge and below the plot area meets the x labels and title; one
+  // placed over the plot area stays where it was put.
+  if (!layout.legendFrame || m_legendAnchor < 0 || m_legendAnchor > 2) return;
+  QRectF& frame = *layout.legendFrame;
+  if (!(frame.y() < layout.plotArea.y())) return;
+  const double overlap = frame.bottom() - lowestTextBelowThePlotArea(layout);
+  if (!(overlap > 0)) return;
+  // The legend moves down first, as far as the chart's edge allows, then the plot area gives up
+  // the rest of the height from below, down to the least share it keeps.
+  const double down = std::clamp(frame.y() - kLegendEdgeMargin, 0.0, overlap);
+  frame.translate(0, -down);
+  QRectF& area = layout.plotArea;
+  const double up = std::clamp(overlap - down, 0.0, area.height() * (1 - kLeastPlotAreaShare));
+  area.setY(area.y() + up);  // its far edge (the top, y upward) stays
+  // A legend taller still shows the rows that fit.
+  const double still = overlap - down - up;
+  if (still > 1e-9) {
+    layout.legend =
+        m_legend->layout(legendWidth(layout, m_legendDisplacement.x()), frame.height() - still);
+    frame = ChartLegend::frameForAnchor(layout.bounds, layout.legend.size, m_legendAnchor,
+                                        m_legendDisplacement)
+                .translated(0, -down);
+  }
+}
+
+QRectF ChartGraph::plotAreaRect() const { return layout().plotArea; }
+
 QRectF ChartGraph::plotAreaBounds() const { return QRectF(QPointF(0, 0), plotAreaRect().size()); }
+
+QMarginsF ChartGraph::axisLineMargins() const {
+  // Half of a line lies inside the plot area; the gap keeps text off it.
+  auto margin = [](const std::optional<ChartLineStyle>& line) {
+    return line && line->lineWidth > 0 ? std::min(line->lineWidth, 1e3) / 2 + kClearOfAxisLine
+                                       : 0.0;
+  };
+  return QMarginsF(margin(m_yAxis.axisLineStyle()), 0, 0, margin(m_xAxis.axisLineStyle()));
+}
 
 QPointF ChartGraph::convertToPlotArea(QPointF p) const { return p - plotAreaRect().topLeft(); }
 
@@ -132,9 +223,9 @@ QPointF ChartGraph::convertFromPlotArea(QPointF p) const { return p + plotAreaRe
 
 std::optional<qsizetype> ChartGraph::legendEntryAt(QPointF p) const {
   if (!m_legend) return std::nullopt;
-  const ChartLegendLayout legendLayout = m_legend->layout();
-  const QRectF frame = ChartLegend::frameForAnchor(bounds(), legendLayout.size, m_legendAnchor,
-                                                   m_legendDisplacement);
+  const ChartGraphLayout graphLayout = layout();
+  const ChartLegendLayout& legendLayout = graphLayout.legend;
+  const QRectF frame = *graphLayout.legendFrame;
   if (!frame.contains(p)) return std::nullopt;
   const QPointF local = p - frame.topLeft();
   for (qsizetype i = 0; i < legendLayout.entries.size(); ++i) {

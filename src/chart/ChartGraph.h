@@ -3,6 +3,7 @@
 #include "chart/ChartAxis.h"
 #include "chart/ChartColor.h"
 #include "chart/ChartElement.h"
+#include "chart/ChartLegend.h"
 #include "chart/ChartPadding.h"
 #include "chart/ChartPlotAreaFrame.h"
 #include "chart/ChartPlotSpace.h"
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -21,7 +23,6 @@
 #include <memory>
 #include <optional>
 
-class ChartLegend;
 class ChartRenderer;
 class ChartScatterPlot;
 class QPaintDevice;
@@ -34,6 +35,8 @@ struct ChartGraphLayout {
   QRectF plotArea;
   QRectF title;                       // empty without a title
   std::optional<QRectF> legendFrame;  // with a legend
+  ChartLegendLayout legend;           // the legend's entries in its frame
+  double yTitleOffset = 0;            // from the y axis line to the near edge of its title
 };
 
 // A symbol hit: the plot and the record whose symbol lies under a point.
@@ -113,6 +116,10 @@ class ChartGraph : public ChartElement {
   QPointF convertToPlotArea(QPointF graphPoint) const;
   QPointF convertFromPlotArea(QPointF plotAreaPoint) const;
 
+  // Points inside the plot area's left and bottom edge that the y and x axis lines cover, and a
+  // little more: content kept inside the plot area stays clear of the lines with these margins.
+  QMarginsF axisLineMargins() const;
+
   // The legend entry (an index into the legend's plots) under a graph point.
   std::optional<qsizetype> legendEntryAt(QPointF graphPoint) const;
   // The symbol of a visible plot under a graph point inside the plot area.
@@ -151,6 +158,15 @@ class ChartGraph : public ChartElement {
   }
 
  private:
+  // Y labels wider than the room the y title leaves them: the plot area moves right by what they
+  // lack, away from the title, which stays where it stood.
+  void makeRoomForTheYLabels(ChartGraphLayout& layout) const;
+  // The bottom edge of the x labels and title, whichever is lower (y upward).
+  double lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const;
+  // A legend along the bottom edge that would reach up to the x labels or title moves down, and
+  // the plot area gives up the height that still lacks.
+  void keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const;
+
   QSizeF m_size;
   ChartPadding m_padding{20, 20, 20, 20};
   std::optional<ChartColor> m_fill;

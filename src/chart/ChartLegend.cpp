@@ -19,31 +19,61 @@ void ChartLegend::setColumnMargin(double v) { assign(m_columnMargin, v); }
 void ChartLegend::setPadding(const ChartPadding& v) { assign(m_padding, v); }
 void ChartLegend::setTitleOffset(double v) { assign(m_titleOffset, v); }
 
-ChartLegendLayout ChartLegend::layout() const {
-  ChartLegendLayout out;
+void ChartLegend::measure() const {
   const int count = int(m_plots.size());
   QStringList titles;
   titles.reserve(count);
   for (const auto& plot : m_plots) titles << (plot ? plot->title() : QString());
-  if (titles != m_measuredTitles || !(m_textStyle == m_measuredStyle) ||
-      m_titleWidths.size() != count) {
-    const QFontMetricsF metrics(m_textStyle.font());
-    m_titleWidths.resize(count);
-    for (int i = 0; i < count; ++i) m_titleWidths[i] = metrics.horizontalAdvance(titles[i]);
-    m_textHeight = metrics.height();
-    m_measuredTitles = std::move(titles);
-    m_measuredStyle = m_textStyle;
+  if (titles == m_measuredTitles && m_textStyle == m_measuredStyle &&
+      m_titleWidths.size() == count) {
+    return;
   }
+  const QFontMetricsF metrics(m_textStyle.font());
+  m_titleWidths.resize(count);
+  for (int i = 0; i < count; ++i) m_titleWidths[i] = metrics.horizontalAdvance(titles[i]);
+  m_textHeight = metrics.height();
+  m_measuredTitles = std::move(titles);
+  m_measuredStyle = m_textStyle;
+}
+
+double ChartLegend::entryWidth(int i) const {
+  return std::max(0.0, m_swatchSize.width()) + m_titleOffset + m_titleWidths[i];
+}
+
+double ChartLegend::widthIn(int columns) const {
+  QList<double> columnWidth(columns, 0.0);
+  for (int i = 0; i < int(m_titleWidths.size()); ++i) {
+    columnWidth[i % columns] = std::max(columnWidth[i % columns], entryWidth(i));
+  }
+  double width = m_padding.left + m_padding.right + (columns - 1) * m_columnMargin;
+  for (double w : columnWidth) width += w;
+  return width;
+}
+
+ChartLegendLayout ChartLegend::layout(double maxWidth, double maxHeight) const {
+  ChartLegendLayout out;
+  measure();
+  const int count = int(m_plots.size());
   const double swatchW = std::max(0.0, m_swatchSize.width());
   const double swatchH = std::max(0.0, m_swatchSize.height());
   out.rows = count == 0 ? 0 : std::clamp(m_numberOfRows <= 0 ? 1 : m_numberOfRows, 1, count);
   out.columns = count == 0 ? 0 : (count + out.rows - 1) / out.rows;
+  if (out.rows == 1 && count > 1 && widthIn(count) > maxWidth) {
+    // The most columns that fit, found by halving: each width costs a pass over the entries.
+    int fits = 1, fails = count;
+    while (fails - fits > 1) {
+      const int columns = fits + (fails - fits) / 2;
+      (widthIn(columns) <= maxWidth ? fits : fails) = columns;
+    }
+    out.columns = fits;
+    out.rows = (count + fits - 1) / fits;
+  }
 
   QList<double> columnWidth(out.columns, 0.0);
   QList<double> rowHeight(out.rows, 0.0);
   for (int i = 0; i < count; ++i) {
     const int row = i / out.columns, column = i % out.columns;
-    columnWidth[column] = std::max(columnWidth[column], swatchW + m_titleOffset + m_titleWidths[i]);
+    columnWidth[column] = std::max(columnWidth[column], entryWidth(i));
     rowHeight[row] = std::max({rowHeight[row], swatchH, m_textHeight});
   }
   // Where each column begins and each row ends, so that placing an entry costs the same for any
@@ -56,8 +86,13 @@ ChartLegendLayout ChartLegend::layout() const {
   }
   width += m_padding.right;
   double height = m_padding.top + m_padding.bottom;
-  for (double h : rowHeight) height += h;
-  if (out.rows > 1) height += (out.rows - 1) * m_rowMargin;
+  int shownRows = 0;
+  for (double h : rowHeight) {
+    const double taller = height + h + (shownRows > 0 ? m_rowMargin : 0.0);
+    if (shownRows > 0 && taller > maxHeight) break;
+    height = taller;
+    ++shownRows;
+  }
   out.size = QSizeF(std::max(0.0, width), std::max(0.0, height));
   QList<double> rowTop(out.rows, 0.0);
   double top = height - m_padding.top;  // rows run downward from the top
@@ -70,6 +105,11 @@ ChartLegendLayout ChartLegend::layout() const {
   out.swatches.reserve(count);
   for (int i = 0; i < count; ++i) {
     const int row = i / out.columns, column = i % out.columns;
+    if (row >= shownRows) {
+      out.entries << QRectF();
+      out.swatches << QRectF();
+      continue;
+    }
     const QRectF entry(columnLeft[column], rowTop[row] - rowHeight[row], columnWidth[column],
                        rowHeight[row]);
     out.entries << entry;

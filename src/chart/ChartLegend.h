@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,7 @@ class ChartScatterPlot;
 // Where a legend's entries stand inside it, in points from its bottom-left corner (y upward).
 struct ChartLegendLayout {
   QSizeF size;
-  QList<QRectF> entries;   // one per plot, in the plots' order
+  QList<QRectF> entries;   // one per plot, in the plots' order; null for one left out
   QList<QRectF> swatches;  // the swatch of each entry
   int rows = 0;
   int columns = 0;
@@ -64,8 +65,11 @@ class ChartLegend : public ChartElement {
   ChartLegendDelegate* delegate() const { return m_delegate; }
   void setDelegate(ChartLegendDelegate* v) { m_delegate = v; }
 
-  // The legend's size and its entries' places, from the titles' text metrics.
-  ChartLegendLayout layout() const;
+  // The legend's size and its entries' places, from the titles' text metrics. One row wider than
+  // `maxWidth` wraps into as many rows as it needs, with as many columns as fit. Rows past
+  // `maxHeight` are left out (all but the first): their entries get null rectangles.
+  ChartLegendLayout layout(double maxWidth = std::numeric_limits<double>::infinity(),
+                           double maxHeight = std::numeric_limits<double>::infinity()) const;
   // The legend's frame in `bounds` for an anchor code (0 bottom left, 1 bottom centre, 2 bottom
   // right, 3 left middle, 4 right middle, 5 top left, 6 top centre, 7 top right, 8 centre), moved
   // by `displacement` (x right, y up). Rectangles have y upward. A code outside 0...8 centres the
@@ -74,6 +78,11 @@ class ChartLegend : public ChartElement {
                                QPointF displacement);
 
  private:
+  void measure() const;
+  double entryWidth(int i) const;
+  // The width of the entries laid out in `columns` columns.
+  double widthIn(int columns) const;
+
   QList<std::shared_ptr<ChartScatterPlot>> m_plots;
   ChartTextStyle m_textStyle;
   std::optional<ChartLineStyle> m_borderLineStyle;

@@ -78,6 +78,25 @@ void drawText(QPainter& painter, const QRectF& rect, const QString& text,
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
 }
 
+// Legend swatches of a colour this close to the legend's fill in every channel get a rim of this
+// width (points), so that they show.
+constexpr double kLeastSwatchContrast = 0.15;
+constexpr double kSwatchRim = 0.75;
+
+// Whether the swatch of `plot` (its line, or its symbol without one) would vanish on `fill`.
+bool blendsIn(const ChartScatterPlot& plot, const std::optional<ChartColor>& fill) {
+  if (!fill) return false;
+  const std::optional<ChartColor> colour = plot.dataLineStyle() ? plot.dataLineStyle()->lineColor
+                                           : plot.plotSymbol() && plot.plotSymbol()->lineStyle
+                                               ? plot.plotSymbol()->lineStyle->lineColor
+                                           : plot.plotSymbol() ? plot.plotSymbol()->fill
+                                                               : std::nullopt;
+  if (!colour) return false;
+  return std::abs(colour->red() - fill->red()) < kLeastSwatchContrast &&
+         std::abs(colour->green() - fill->green()) < kLeastSwatchContrast &&
+         std::abs(colour->blue() - fill->blue()) < kLeastSwatchContrast;
+}
+
 // Painter state kept for one layer, given back however the layer ends.
 class Saved {
  public:
@@ -142,8 +161,6 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     const ChartGraphLayout layout = graph.layout(size);
     const QRectF area = flip(layout.plotArea);
     const ChartPlotSpace& space = graph.defaultPlotSpace();
-    // No more majors than the axis has pixels: closer ones could not be told apart.
-    auto pixels = [](double length) { return int(std::clamp(length, 1.0, 1e6)); };
     const Frame f{
         graph,
         painter,
@@ -157,8 +174,10 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
               int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1),
         space.xScaleMap(layout.plotArea.width()),
         space.yScaleMap(layout.plotArea.height()),
-        graph.xAxis().ticks(space.xRange(), pixels(layout.plotArea.width() * std::abs(scale.x()))),
-        graph.yAxis().ticks(space.yRange(), pixels(layout.plotArea.height() * std::abs(scale.y()))),
+        graph.xAxis().ticks(space.xRange(),
+                            ChartTicks::maxMajorFor(layout.plotArea.width() * std::abs(scale.x()))),
+        graph.yAxis().ticks(space.yRange(), ChartTicks::maxMajorFor(layout.plotArea.height() *
+                                                                    std::abs(scale.y()))),
     };
     drawBackground(f);
     drawGrid(f);
@@ -236,30 +255,25 @@ void ChartRenderer::drawAxes(const Frame& f) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   // Axis lines from the corner, ticks across them (inside up and right, outside down and left).
   const QPointF corner(f.axisRect.left(), f.axisRect.bottom());
-  const ChartAxis& xAxis = f.graph.xAxis();
-  painter.setPen(penOf(xAxis.axisLineStyle()));
-  drawCrisp(painter, f.paged, QLineF(corner, corner + QPointF(f.axisRect.width(), 0)));
-  for (const auto& [values, style, in, out] :
-       {std::tuple(&f.xTicks.major, &xAxis.majorTickLineStyle(), xAxis.majorTickInside(),
-                   xAxis.majorTickOutside()),
-        std::tuple(&f.xTicks.minor, &xAxis.minorTickLineStyle(), xAxis.minorTickInside(),
-                   xAxis.minorTickOutside())}) {
-    painter.setPen(penOf(*style));
-    for (double x : f.xPositions(*values)) {
-      drawCrisp(painter, f.paged, QLineF(x, corner.y() + out, x, corner.y() - in));
-    }
-  }
-  const ChartAxis& yAxis = f.graph.yAxis();
-  painter.setPen(penOf(yAxis.axisLineStyle()));
-  drawCrisp(painter, f.paged, QLineF(corner, corner - QPointF(0, f.axisRect.height())));
-  for (const auto& [values, style, in, out] :
-       {std::tuple(&f.yTicks.major, &yAxis.majorTickLineStyle(), yAxis.majorTickInside(),
-                   yAxis.majorTickOutside()),
-        std::tuple(&f.yTicks.minor, &yAxis.minorTickLineStyle(), yAxis.minorTickInside(),
-                   yAxis.minorTickOutside())}) {
-    painter.setPen(penOf(*style));
-    for (double y : f.yPositions(*values)) {
-      drawCrisp(painter, f.paged, QLineF(corner.x() - out, y, corner.x() + in, y));
+  for (const bool x : {true, false}) {
+    const ChartAxis& axis = x ? f.graph.xAxis() : f.graph.yAxis();
+    const ChartTicks& ticks = x ? f.xTicks : f.yTicks;
+    // Along the axis from the corner, and across it into the plot area.
+    const QPointF along = x ? QPointF(1, 0) : QPointF(0, -1);
+    const QPointF across = x ? QPointF(0, -1) : QPointF(1, 0);
+    painter.setPen(penOf(axis.axisLineStyle()));
+    const double length = x ? f.axisRect.width() : f.axisRect.height();
+    drawCrisp(painter, f.paged, QLineF(corner, corner + along * length));
+    for (const auto& [values, style, in, out] :
+         {std::tuple(&ticks.major, &axis.majorTickLineStyle(), axis.majorTickInside(),
+                     axis.majorTickOutside()),
+          std::tuple(&ticks.minor, &axis.minorTickLineStyle(), axis.minorTickInside(),
+                     axis.minorTickOutside())}) {
+      painter.setPen(penOf(*style));
+      for (double p : x ? f.xPositions(*values) : f.yPositions(*values)) {
+        const QPointF on = x ? QPointF(p, corner.y()) : QPointF(corner.x(), p);
+        drawCrisp(painter, f.paged, QLineF(on - across * out, on + across * in));
+      }
     }
   }
 }
@@ -342,7 +356,7 @@ void ChartRenderer::drawTitles(const Frame& f) {
                             .boundingRect(QRectF(), Qt::AlignHCenter, yAxis.title())
                             .size();
     const QPointF centre =
-        f.flip(QPointF(plotArea.x() - yAxis.titleOffset() - text.height() / 2,
+        f.flip(QPointF(plotArea.x() - f.layout.yTitleOffset - text.height() / 2,
                        plotArea.y() + f.yMap.transform(yAxis.titleLocation().value_or(std::midpoint(
                                           space.yRange().location(), space.yRange().end())))));
     if (std::isfinite(centre.x()) && std::isfinite(centre.y())) {
@@ -367,16 +381,35 @@ void ChartRenderer::drawLegend(const Frame& f) {
   path.addRoundedRect(f.flip(legendFrame), legend->cornerRadius(), legend->cornerRadius());
   if (legend->fill()) painter.fillPath(path, legend->fill()->toQColor());
   if (legend->borderLineStyle()) painter.strokePath(path, legend->borderLineStyle()->pen());
-  const ChartLegendLayout entries = legend->layout();
+  const ChartLegendLayout& entries = f.layout.legend;
   const QRectF page(QPointF(0, 0), f.size);
   for (qsizetype i = 0; i < entries.entries.size(); ++i) {
     const std::shared_ptr<ChartScatterPlot>& plot = legend->plots()[i];
     const QRectF entry = f.flip(entries.entries[i].translated(legendFrame.topLeft()));
-    // A legend of thousands of series reaches far past the chart; only what shows is drawn.
-    if (!plot || !entry.intersects(page)) continue;
+    // Entries left out or outside the chart are not drawn.
+    if (!plot || entries.entries[i].isNull() || !entry.intersects(page)) continue;
     const Saved saved(painter);
     if (plot->isHidden()) painter.setOpacity(0.4);
     const QRectF swatch = f.flip(entries.swatches[i].translated(legendFrame.topLeft()));
+    if (blendsIn(*plot, legend->fill())) {
+      // Drawn under the swatch, a thin dark rim shows it on a fill of its own colour.
+      QPen rim(ChartColor::darkGrayColor().toQColor(), kSwatchRim, Qt::SolidLine, Qt::FlatCap,
+               Qt::MiterJoin);
+      if (plot->dataLineStyle()) {
+        rim.setWidthF(plot->dataLineStyle()->lineWidth + 2 * kSwatchRim);
+        painter.setPen(rim);
+        painter.drawLine(QPointF(swatch.left() - kSwatchRim, swatch.center().y()),
+                         QPointF(swatch.right() + kSwatchRim, swatch.center().y()));
+      }
+      if (plot->plotSymbol() && plot->plotSymbol()->shape != ChartSymbolShape::None) {
+        rim.setWidthF(
+            (plot->plotSymbol()->lineStyle ? plot->plotSymbol()->lineStyle->lineWidth : 0) +
+            2 * kSwatchRim);
+        painter.setPen(rim);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(plot->plotSymbol()->path().translated(swatch.center()));
+      }
+    }
     if (plot->dataLineStyle()) {
       painter.setPen(plot->dataLineStyle()->pen());
       painter.drawLine(QPointF(swatch.left(), swatch.center().y()),

@@ -118,6 +118,7 @@ void ZRK_XYPlotter::plotSymbolWasSelectedAtRecordIndex(ChartScatterPlot& plot, s
   symbolTextAnnotation->setContentAnchorPoint(QPointF(0.5, 0));
   symbolTextAnnotation->setDisplacement(QPointF(0, 20));
   symbolTextAnnotation->setKeepsInsidePlotArea(true);
+  symbolTextAnnotation->setInsideMargins(graph->axisLineMargins());
   graph->plotArea().addAnnotation(symbolTextAnnotation);
 }
 

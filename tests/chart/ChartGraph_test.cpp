@@ -1,6 +1,7 @@
 #include "chart/ChartGraph.h"
 #include "ChartFixtureGraphs.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAxisLabels.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLegendDelegate.h"
@@ -10,6 +11,7 @@
 #include "chart/ChartScatterPlotDelegate.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -106,6 +108,74 @@ TEST(GraphLayout, PaddingsGiveThePlotArea) {
   EXPECT_EQ(f.graph.bounds(), QRectF(0, 0, 800, 600));
   // Paddings larger than the graph leave an empty plot area, never a negative one.
   EXPECT_EQ(f.graph.layout(QSizeF(100, 100)).plotArea.size(), QSizeF(0, 0));
+}
+
+// A legend under the x axis stays clear of the x title's whole height, its descent included: it
+// moves down towards the chart's edge, and what that cannot give the plot area gives up from below.
+TEST(GraphLayout, LegendUnderTheXTitleWithItsDescent) {
+  chart_fixture::RecordingChart c(false);
+  const ChartGraph& g = c.graph;
+  const QFontMetricsF metrics(g.xAxis().titleTextStyle().font());
+  auto titleBottom = [&](const ChartGraphLayout& l) {
+    return l.plotArea.y() - g.xAxis().titleOffset() - (metrics.ascent() + metrics.descent());
+  };
+  const ChartGraphLayout one = g.layout();
+  EXPECT_EQ(one.plotArea, QRectF(110, 125, 810, 407));  // as the paddings give it
+  EXPECT_LE(one.legendFrame->bottom(), titleBottom(one) + 1e-9);
+  EXPECT_GT(one.legendFrame->y(), 2);
+  EXPECT_NEAR(one.legendFrame->center().x(), 480, 1e-9);
+
+  c.graph.legend()->setNumberOfRows(2);  // taller than the chart's edge lets it move
+  const ChartGraphLayout two = g.layout();
+  EXPECT_DOUBLE_EQ(two.legendFrame->y(), 2);
+  EXPECT_NEAR(two.legendFrame->bottom(), titleBottom(two), 1e-9);
+  EXPECT_GT(two.plotArea.y(), 125);
+  EXPECT_DOUBLE_EQ(two.plotArea.y() + two.plotArea.height(), 532);  // its top stays
+  EXPECT_EQ(g.plotAreaRect(), two.plotArea);  // hit tests and zoom use the same
+}
+
+// Y labels wider than the room between the y title and the axis move the plot area right, away
+// from the title, until the widest keeps the label offset from it; labels that fit move nothing.
+TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
+  const struct {
+    const char* name;
+    QPointF range;
+    int style;
+    bool moves;
+  } cases[] = {
+      {"sensor values", {0, 90}, ChartNumberFormatter::NoStyle, false},
+      {"values near 1.2e7", {1.2e7, 1.32e7}, ChartNumberFormatter::NoStyle, true},
+      {"scientific values below 1", {0.02, 0.026}, ChartNumberFormatter::Scientific, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart_fixture::RecordingChart chart(false);
+    ChartGraph& g = chart.graph;
+    chart.setRanges({0, 3600}, c.range);
+    auto formatter = std::make_shared<ChartNumberFormatter>(c.style);
+    formatter->setMinimumFractionDigits(c.style == ChartNumberFormatter::Scientific ? 3 : 1);
+    formatter->setMaximumFractionDigits(c.style == ChartNumberFormatter::Scientific ? 3 : 1);
+    g.yAxis().setLabelFormatter(formatter);
+    const ChartGraphLayout l = g.layout();
+    EXPECT_DOUBLE_EQ(l.plotArea.right(), 920);
+    const ChartTicks ticks =
+        g.yAxis().ticks(g.defaultPlotSpace().yRange(), int(l.plotArea.height()));
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(
+        g.yAxis(), ticks, g.defaultPlotSpace().yScaleMap(l.plotArea.height()), l);
+    ASSERT_GE(labels.size(), 2);
+    double left = l.plotArea.x();
+    for (const ChartAxisLabel& label : labels) left = std::min(left, label.rect.left());
+    const double titleRight = l.plotArea.x() - l.yTitleOffset;
+    if (c.moves) {
+      EXPECT_GT(l.plotArea.x(), 110);
+      EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());  // the title stays
+      EXPECT_NEAR(left, titleRight + g.yAxis().labelOffset(), 1e-9);
+    } else {
+      EXPECT_EQ(l.plotArea.x(), 110);
+      EXPECT_EQ(l.yTitleOffset, g.yAxis().titleOffset());
+      EXPECT_GE(left, titleRight + g.yAxis().labelOffset());
+    }
+  }
 }
 
 TEST(GraphLayout, TitleHangsFromTheFrameTop) {
@@ -231,6 +301,30 @@ TEST(GraphAnnotations, AnchoredAtDataValues) {
   box->setContentFrame(QRectF(0, 0, 5, 5));  // no longer in the graph
   EXPECT_EQ(redraws, 3);
   EXPECT_TRUE(f.graph.plotArea().annotations().isEmpty());
+}
+
+// Content kept inside the plot area stays clear of the axis lines along its left and bottom edge,
+// and of nothing along the others.
+TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
+  Fixture f;
+  f.graph.yAxis().setAxisLineStyle(ChartLineStyle{2, ChartColor::blackColor()});
+  const QMarginsF margins = f.graph.axisLineMargins();
+  EXPECT_EQ(margins, QMarginsF(3, 0, 0, 2.5));  // half the line and a gap of 2
+  ChartTextLayer text;
+  text.text = "TempC\n0.0, 0.0";
+  for (const QPointF corner : {QPointF(0, 0), QPointF(100, 50)}) {
+    ChartAnnotation label(corner, text);
+    label.setKeepsInsidePlotArea(true);
+    label.setInsideMargins(margins);
+    const QRectF frame = label.frameInPlotArea(f.graph.defaultPlotSpace());
+    if (corner.x() == 0) {
+      EXPECT_DOUBLE_EQ(frame.left(), 3);
+      EXPECT_DOUBLE_EQ(frame.top(), 2.5);  // y upward: its lower edge
+    } else {
+      EXPECT_DOUBLE_EQ(frame.right(), 650);
+      EXPECT_DOUBLE_EQ(frame.bottom(), 415);
+    }
+  }
 }
 
 TEST(GraphRender, DrawsSymbolsWhereTheMapPutsThem) {
@@ -616,12 +710,29 @@ TEST(GraphManySeries, TwoThousandColumnsDrawAndHitTest) {
   QApplication::processEvents();
   EXPECT_EQ(view.chartRenderCount(), 1u);
 
-  const ChartLegendLayout layout = legend->layout();
+  // The one row wraps within the chart's width, in the plots' order, under the plot area; so many
+  // rows cannot all fit, and the first that do are shown, each where a click finds it.
+  const ChartGraphLayout l = graph->layout();
+  const ChartLegendLayout& layout = l.legend;
   ASSERT_EQ(layout.entries.size(), 2000);
-  for (qsizetype i = 1; i < layout.entries.size(); ++i) {
-    ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
+  EXPECT_GT(layout.rows, 1);
+  EXPECT_GE(l.legendFrame->left(), 0);
+  EXPECT_LE(l.legendFrame->right(), 960);
+  EXPECT_LE(l.legendFrame->bottom(), l.plotArea.y());
+  qsizetype shown = 0;
+  while (shown < layout.entries.size() && !layout.entries[shown].isNull()) ++shown;
+  EXPECT_GT(shown, layout.columns);
+  for (qsizetype i = 0; i < layout.entries.size(); ++i) {
+    if (i >= shown) {
+      ASSERT_TRUE(layout.entries[i].isNull()) << i;
+      continue;
+    }
+    if (i % layout.columns != 0) {
+      ASSERT_GT(layout.entries[i].left(), layout.entries[i - 1].right()) << i;
+    }
+    if (i % 7 == 0) {
+      ASSERT_EQ(graph->legendEntryAt(layout.entries[i].center() + l.legendFrame->topLeft()), i);
+    }
   }
-  const QPointF last = layout.entries.last().center() + graph->layout().legendFrame->topLeft();
-  EXPECT_EQ(graph->legendEntryAt(last), 1999);
   view.setHostedGraph(nullptr);
 }

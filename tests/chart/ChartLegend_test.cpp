@@ -2,6 +2,11 @@
 #include "chart/ChartGraph.h"
 #include "chart/ChartScatterPlot.h"
 
+#include "ChartFixtureGraphs.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,4 +140,69 @@ TEST(LegendHitTest, EntriesOfTheGraphsLegend) {
   }
   EXPECT_EQ(graph.legendEntryAt(frame.topLeft() + QPointF(1, 1)), std::nullopt);  // a padding
   EXPECT_EQ(graph.legendEntryAt({10, 500}), std::nullopt);
+}
+
+// A one-row legend wider than the chart wraps into rows of as many entries as fit, in the plots'
+// order and centred as its one row would be; the plot area gives up the height it takes, so it
+// stays under the x title; every entry, hidden ones too, is where a click finds it.
+TEST(LegendWrap, RowsThatFitTheChartAndNeverCoverTheAxis) {
+  chart_fixture::RecordingChart c(false);
+  ChartGraph& g = c.graph;
+  QList<std::shared_ptr<ChartScatterPlot>> many;
+  for (int i = 0; i < 24; ++i) {
+    auto plot = std::make_shared<ChartScatterPlot>();
+    plot->setTitle(QStringLiteral("Sensor %1 (Deg C)").arg(i));
+    plot->setHidden(i % 3 == 0);
+    g.addPlot(plot);
+    many << plot;
+  }
+  auto legend = std::make_shared<ChartLegend>(many);
+  legend->setTextStyle(g.legend()->textStyle());
+  legend->setNumberOfRows(1);
+  g.setLegend(legend);
+  g.setLegendAnchor(1);
+  const ChartGraphLayout l = g.layout();
+  ASSERT_GT(l.legend.rows, 1);
+  EXPECT_EQ(l.legend.columns, (24 + l.legend.rows - 1) / l.legend.rows);
+  EXPECT_LE(l.legendFrame->width(), 960);
+  EXPECT_LT(legend->layout(l.legendFrame->width() - 1).columns, l.legend.columns);  // the most
+  EXPECT_NEAR(l.legendFrame->center().x(), 480, 1e-9);
+  EXPECT_GT(l.plotArea.y(), 125);
+  const QFontMetricsF metrics(g.xAxis().titleTextStyle().font());
+  EXPECT_LE(l.legendFrame->bottom(), l.plotArea.y() - g.xAxis().titleOffset() -
+                                         (metrics.ascent() + metrics.descent()) + 1e-9);
+  for (qsizetype i = 0; i < l.legend.entries.size(); ++i) {
+    EXPECT_EQ(g.legendEntryAt(l.legend.entries[i].center() + l.legendFrame->topLeft()), i);
+  }
+}
+
+// A swatch in about the legend's fill colour gets a dark rim; one that shows on the fill does not.
+TEST(LegendSwatch, DarkRimOnAFillOfItsOwnColour) {
+  for (const ChartColor colour : {ChartColor::lightGrayColor(), ChartColor::redColor()}) {
+    ChartGraph graph(QRectF(0, 0, 300, 100));
+    graph.setFill(ChartColor::whiteColor());
+    auto plot = std::make_shared<ChartScatterPlot>();
+    plot->setTitle("A");
+    plot->setDataLineStyle(ChartLineStyle{2, colour});
+    graph.addPlot(plot);
+    auto legend = std::make_shared<ChartLegend>(graph.allPlots());
+    legend->setFill(ChartColor::lightGrayColor());
+    legend->setSwatchSize({14, 14});
+    graph.setLegend(legend);
+    graph.setLegendAnchor(8);
+    const ChartGraphLayout l = graph.layout();
+    const QImage image = graph.imageOfLayer();
+    const QRectF swatch = l.legend.swatches[0].translated(l.legendFrame->topLeft());
+    int darkest = 255;
+    for (int y = int(100 - swatch.bottom()) - 2; y <= int(100 - swatch.y()) + 2; ++y) {
+      for (int x = int(swatch.left()) - 2; x <= int(swatch.right()) + 2; ++x) {
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+      }
+    }
+    if (colour == ChartColor::lightGrayColor()) {
+      EXPECT_LT(darkest, 120);
+    } else {
+      EXPECT_GT(darkest, 60);  // red alone: no rim
+    }
+  }
 }

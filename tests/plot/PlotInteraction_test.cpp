@@ -207,8 +207,11 @@ TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
         EXPECT_LE(frame.right(), area.right() + 1e-9);
         EXPECT_GE(frame.top(), area.top() - 1e-9);  // y upward: top() is the lower edge
         EXPECT_LE(frame.bottom(), area.bottom() + 1e-9);
-        const bool atSide = std::abs(frame.left() - area.left()) < 1e-9 ||
-                            std::abs(frame.right() - area.right()) < 1e-9;
+        // At the left edge it stays clear of the y axis line.
+        EXPECT_GE(frame.left(), area.left() + graph().axisLineMargins().left() - 1e-9);
+        const bool atSide =
+            std::abs(frame.left() - area.left() - graph().axisLineMargins().left()) < 1e-9 ||
+            std::abs(frame.right() - area.right()) < 1e-9;
         if (!atSide) {
           EXPECT_NEAR(frame.center().x(), at.x(), 1e-9);
         }
