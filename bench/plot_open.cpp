@@ -20,7 +20,6 @@
 //   peak_mb         the run's peak resident memory
 // The windows are shown under the offscreen platform.
 
-#include <sys/resource.h>
 #include <unicode/locid.h>
 
 #include <QApplication>
@@ -29,7 +28,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -44,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLineStroker.h"
@@ -86,17 +85,6 @@ bool writeRecording(const QString& path, long lines) {
                  c * 9 / 5 + 32, dp, dp * 9 / 5 + 32, rh);
   }
   return std::fclose(f) == 0;
-}
-
-double peakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;
-}
-
-double msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
 }
 
 double median(std::vector<double> values) {
@@ -216,7 +204,7 @@ double floorPass(VORNTempPlotter& plotter, QSize size) {
     for (const auto& [pen, line] : lines) stroker.stroke(line, pen);
   }
   painter.end();
-  return msSince(start);
+  return bench::msSince(start);
 }
 
 // Pointer moves of one zoom box drag, each timed up to the end of the paint it asks for.
@@ -238,7 +226,7 @@ double dragPass(VORNTempPlotter& plotter, ChartHostingView& view) {
     const auto start = std::chrono::steady_clock::now();
     plotter.shouldHandlePointingDeviceDraggedEvent(space, {}, to);
     QCoreApplication::processEvents();
-    moves.push_back(msSince(start));
+    moves.push_back(bench::msSince(start));
   }
   plotter.shouldHandlePointingDeviceUpEvent(space, {}, from);
   QCoreApplication::processEvents();
@@ -255,7 +243,7 @@ int plotRun(const QString& path) {
     VORNTempPlotter::readRecording(url, data);
     check += double(data.maxPoints());
   }
-  const double openMs = msSince(start);
+  const double openMs = bench::msSince(start);
 
   start = std::chrono::steady_clock::now();
   const std::shared_ptr<VORNTempPlotter> plotter =
@@ -265,7 +253,7 @@ int plotRun(const QString& path) {
   auto* view = plotter->window()->findChild<ChartHostingView*>(QStringLiteral("graphView"));
   if (!view) return 1;
   processUntilRendered(*view, 1, 60000);
-  const double firstPaintMs = msSince(start);
+  const double firstPaintMs = bench::msSince(start);
   processUntilIdle(*view);
   const quint64 paints = view->chartRenderCount();
 
@@ -275,7 +263,7 @@ int plotRun(const QString& path) {
     start = std::chrono::steady_clock::now();
     plotter->chartGraph()->setNeedsDisplay();
     view->repaint();
-    redraws.push_back(msSince(start));
+    redraws.push_back(bench::msSince(start));
     if (view->chartRenderCount() == before) std::fprintf(stderr, "the redraw drew nothing\n");
   }
   std::vector<double> floors;
@@ -297,38 +285,22 @@ int plotRun(const QString& path) {
   plotter->shouldHandlePointingDeviceDraggedEvent(space, {}, to);
   plotter->shouldHandlePointingDeviceUpEvent(space, {}, to);
   view->repaint();
-  const double zoomMs = msSince(start);
+  const double zoomMs = bench::msSince(start);
   if (plotter->chartGraph()->defaultPlotSpace().xRange().length() >= xBefore)
     std::fprintf(stderr, "the zoom box did not zoom in\n");
 
   plotter->closePlot();
   std::printf("%.3f %.3f %llu %.3f %.3f %.3f %.1f %.0f %.3f\n", openMs, firstPaintMs,
               static_cast<unsigned long long>(paints), median(redraws), zoomMs, median(floors),
-              peakResidentMB(), check, dragMs);
+              bench::peakResidentMB(), check, dragMs);
   return 0;
 }
 
 int plainRun(const QString& path) {
   const auto start = std::chrono::steady_clock::now();
   const double check = baselinePass(path.toStdString());
-  std::printf("%.3f %.0f\n", msSince(start), check);
+  std::printf("%.3f %.0f\n", bench::msSince(start), check);
   return 0;
-}
-
-// The figures a child process printed, or none when it failed.
-std::vector<double> runChild(const QString& self, const QString& mode, const QString& path) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  process.setProcessEnvironment(environment);
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(self, {mode, path});
-  process.waitForFinished(-1);
-  std::vector<double> figures;
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return figures;
-  for (const QString& part : QString::fromLatin1(process.readAllStandardOutput()).split(' '))
-    figures.push_back(part.toDouble());
-  return figures;
 }
 
 }  // namespace
@@ -354,8 +326,8 @@ int main(int argc, char** argv) {
     std::vector<double> plain;
     std::vector<std::vector<double>> plot(9);
     for (int run = 0; run < kRuns; ++run) {
-      const std::vector<double> p = runChild(app.applicationFilePath(), "--plain", path);
-      const std::vector<double> f = runChild(app.applicationFilePath(), "--plot", path);
+      const std::vector<double> p = bench::runChild(app.applicationFilePath(), {"--plain", path});
+      const std::vector<double> f = bench::runChild(app.applicationFilePath(), {"--plot", path});
       if (p.empty() || f.size() < plot.size()) {
         std::fprintf(stderr, "a run of %ld lines failed\n", lines);
         return 1;

@@ -117,6 +117,12 @@ void ChartGraph::setLegendAnchor(qint64 v) { assign(m_legendAnchor, v); }
 void ChartGraph::setLegendDisplacement(QPointF v) { assign(m_legendDisplacement, v); }
 
 ChartGraphLayout ChartGraph::layout(QSizeF size) const {
+  if (m_layout && m_layout->first == size) return m_layout->second;
+  m_layout.emplace(size, layoutAt(size));
+  return m_layout->second;
+}
+
+ChartGraphLayout ChartGraph::layoutAt(QSizeF size) const {
   ChartGraphLayout out;
   out.bounds = QRectF(QPointF(0, 0), size);
   out.plotAreaFrame = inset(out.bounds, m_padding);
@@ -322,6 +328,7 @@ QByteArray ChartGraph::dataForPDF() const {
 }
 
 void ChartGraph::setNeedsDisplay() {
+  m_layout.reset();
   if (m_displayCallback) m_displayCallback();
 }
 

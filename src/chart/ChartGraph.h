@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ChartRenderer;
 class ChartScatterPlot;
@@ -160,6 +161,7 @@ class ChartGraph : public ChartElement {
  private:
   // Y labels wider than the room the y title leaves them: the plot area moves right by what they
   // lack, away from the title, which stays where it stood.
+  ChartGraphLayout layoutAt(QSizeF size) const;
   void makeRoomForTheYLabels(ChartGraphLayout& layout) const;
   // The bottom edge of the x labels and title, whichever is lower (y upward).
   double lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const;
@@ -184,6 +186,9 @@ class ChartGraph : public ChartElement {
   std::function<void()> m_displayCallback;
   std::function<void()> m_overlayDisplayCallback;
   mutable std::unique_ptr<ChartRenderer> m_renderer;
+  // The last layout and its size, kept until the next change: hit tests, the zoom box and every
+  // paint ask for it, and laying out formats every tick label.
+  mutable std::optional<std::pair<QSizeF, ChartGraphLayout>> m_layout;
 
   enum class Press { None, Legend, Symbol, PlotSpace };
   Press m_press = Press::None;
