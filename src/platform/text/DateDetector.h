@@ -11,6 +11,8 @@
 // Finds dates in free text: numeric, month-name and weekday forms of a locale, ISO 8601, each with
 // or without a time of day. Building one compiles its matchers for the locale's names (a few
 // milliseconds); finding reuses them, so a caller that reads many texts keeps one detector.
+// Finding looks at each unit of the text once and tries the matchers only where a date may begin,
+// so a long text costs little more than its length.
 class DateDetector {
  public:
   explicit DateDetector(const icu::Locale& locale = icu::Locale::getDefault());

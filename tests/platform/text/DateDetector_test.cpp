@@ -135,3 +135,43 @@ TEST_F(DateDetectorTest, BuildsForIcusDefaultLocaleUnlessToldOtherwise) {
   EXPECT_EQ(DateDetector().firstDate(text), std::nullopt);
   EXPECT_EQ(DateDetector(icu::Locale("de_DE")).firstDate(text), std::optional(local(2024, 5, 15)));
 }
+
+// The detector looks only where a date may begin; wherever the first date stands in a long text,
+// and whatever nearly makes a date before it, it is the one found.
+TEST_F(DateDetectorTest, FindsTheFirstDateWhereverItStands) {
+  QString words;
+  while (words.size() < 5000) words += QStringLiteral("reading door sensor room x9 humid of the ");
+  const QString blanks(10000, QLatin1Char(' '));
+  struct Case {
+    QString text;
+    std::optional<QDateTime> expected;
+  };
+  const Case cases[] = {
+      {QStringLiteral("01/15/2024 then ") + words, local(2024, 1, 15)},
+      {words + QStringLiteral("Jan 15, 2024 ") + words, local(2024, 1, 15)},
+      {words + QStringLiteral("2024-01-15T13:45"), local(2024, 1, 15, 13, 45)},
+      {words + QStringLiteral("Jan 15, 2024 then 2023-01-01"), local(2024, 1, 15)},
+      {QStringLiteral("x9 1/2/3 21.5 Jan 5 Monday 13/45/2024 then 15 Jan 2024"),
+       local(2024, 1, 15)},
+      {QStringLiteral("Jan 1 Jan 1 Jan 1 Jan 2024"), local(2024, 1, 1)},
+      {QStringLiteral("the 3rd of May 2024, or May 3rd, 2024"), local(2024, 5, 3)},
+      {QStringLiteral("MONDAY, jANUARY 15, 2024 2:05 pm"), local(2024, 1, 15, 14, 5)},
+      {QString::fromUtf16(u"\u017Fep 3, 2024"), local(2024, 9, 3)},  // long s folds to s
+      // A long run of blanks inside a date or before one.
+      {QStringLiteral("Jan 15") + blanks + QStringLiteral(", 2024"), local(2024, 1, 15)},
+      {QStringLiteral("Monday") + blanks + QStringLiteral("x, Tuesday 3 Feb 2024"),
+       local(2024, 2, 3)},
+      {QStringLiteral("12024-01-15 or 2024-01-150"), std::nullopt},
+      {QStringLiteral("1/2/3 4/5/6 7.8.9 ") + words, std::nullopt},
+      // The regular expression engine reads nothing in a text that is not UTF-16.
+      {QStringLiteral("a") + QChar(0xD800) + QStringLiteral(" 01/15/2024"), std::nullopt},
+  };
+  const DateDetector detector(icu::Locale("en_US"));
+  for (const Case& c : cases)
+    EXPECT_EQ(detector.firstDate(c.text), c.expected) << c.text.left(60).toStdString();
+  EXPECT_EQ(
+      DateDetector(icu::Locale("ar_EG"))
+          .firstDate(QString::fromUtf16(u"\u0633\u062C\u0644 \u0661\u0662\u0663 \u0664\u0665 "
+                                        u"\u0661\u0665/\u0660\u0661/\u0662\u0660\u0662\u0664")),
+      std::optional(local(2024, 1, 15)));
+}
