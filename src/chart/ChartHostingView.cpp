@@ -5,10 +5,16 @@
 #include "chart/ChartPrintGeometry.h"
 #include "chart/ChartRenderJob.h"
 
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QWheelEvent>
+
+namespace {
+// Renders in steps, for measuring how long a large chart takes to appear.
+Q_LOGGING_CATEGORY(lcChartSteps, "vorn.chart.steps", QtWarningMsg)
+}  // namespace
 
 ChartHostingView::ChartHostingView(QWidget* parent)
     : QWidget(parent), m_stepBudget(ChartRenderJob::kDefaultStepBudget) {
@@ -48,6 +54,7 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
 
 void ChartHostingView::chartChanged() {
   m_rendered = QImage();
+  m_plotArea.reset();
   dropJob();
   update();
 }
@@ -55,11 +62,17 @@ void ChartHostingView::chartChanged() {
 void ChartHostingView::startJob(QSize pixels, double ratio) {
   m_job = std::make_unique<ChartRenderJob>(m_graph, pixels, QSizeF(size()));
   m_jobRatio = ratio;
+  m_jobSteps = 0;
+  m_jobClock.start();
+  qCDebug(lcChartSteps) << "render in steps started:" << m_graph->allPlots().size() << "plots";
   stepJob();
 }
 
 void ChartHostingView::stepJob() {
+  ++m_jobSteps;
   if (m_job->step(m_stepBudget)) {
+    qCDebug(lcChartSteps) << "render in steps complete:" << m_jobSteps << "steps,"
+                          << m_jobClock.elapsed() << "ms";
     m_rendered = m_job->takeImage();
     m_rendered.setDevicePixelRatio(m_jobRatio);
     m_job.reset();
@@ -79,12 +92,16 @@ void ChartHostingView::overlayChanged() {
   update(m_paintedOverlay.united(overlayRegion()));
 }
 
+QRectF ChartHostingView::plotArea() const {
+  if (!m_plotArea) m_plotArea = m_graph->plotAreaRect();
+  return *m_plotArea;
+}
+
 QRegion ChartHostingView::overlayRegion() const {
   QRegion region;
   if (!m_graph) return region;
   const QRect widget = rect();
-  for (const QRectF& r :
-       ChartAnnotationPainter::paintedRects(*m_graph, m_graph->plotAreaRect(), height())) {
+  for (const QRectF& r : ChartAnnotationPainter::paintedRects(*m_graph, plotArea(), height())) {
     region += r.toAlignedRect().intersected(widget);
   }
   return region;
@@ -145,7 +162,7 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
   }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  ChartAnnotationPainter::paint(painter, *m_graph, m_graph->plotAreaRect(), height());
+  ChartAnnotationPainter::paint(painter, *m_graph, plotArea(), height());
   m_paintedOverlay = overlayRegion();
 }
 

@@ -8,8 +8,9 @@
 
 namespace {
 
-// More plots than a recording of the sensor ever has: a chart of these is drawn in steps.
-constexpr qsizetype kSteppedFromPlots = 64;
+// Charts of fewer plots (every recording of the sensor, and wide files of a couple of thousand
+// columns) draw in one go, in well under a second.
+constexpr qsizetype kSteppedFromPlots = 2001;
 
 }  // namespace
 

@@ -16,8 +16,9 @@ class ChartGraph;
 // graph, which must not change while the job lasts (a change calls for a new job).
 class ChartRenderJob {
  public:
-  // Points of data lines and symbols that one step draws, about 20 ms of work.
-  static constexpr qsizetype kDefaultStepBudget = 60000;
+  // The work of one step (see ChartRenderer::renderStep): about 50 ms on a desktop machine, a
+  // turn of the event loop short enough for input and D-Bus.
+  static constexpr qsizetype kDefaultStepBudget = 120000;
 
   // Whether `graph` is drawn in steps: small charts are drawn in one go as they always were.
   static bool suits(const ChartGraph& graph);

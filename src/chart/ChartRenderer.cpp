@@ -29,8 +29,11 @@ namespace {
 constexpr double kCurveVerticesPerPixel = 2.0;
 // and no more than keep them within this distance of the true curve.
 constexpr double kCurveFlatnessPixels = 0.02;
-// The work of a plot in a step beside its points: looking it up, styling, the stroker's set-up.
+// The work of a step, counted in device pixels along the data lines: a plot's set-up and each
+// vertex cost about as much as this many pixels of line, and each symbol this many.
 constexpr qsizetype kPlotWork = 16;
+constexpr qsizetype kVertexWork = 1;
+constexpr qsizetype kSymbolWork = 8;
 // A budget no render reaches.
 constexpr qsizetype kUnbounded = std::numeric_limits<qsizetype>::max();
 // Converts the layer's coordinates (y upward) to the painter's (y downward) at one height.
@@ -113,6 +116,17 @@ class Saved {
  private:
   QPainter& m_painter;
 };
+
+// The length of the polyline through `points` (painter coordinates) on the device, whole pixels.
+qsizetype lengthInPixels(const QList<QPointF>& points, QPointF scale) {
+  double length = 0;
+  for (qsizetype i = 1; i < points.size(); ++i) {
+    const QPointF d = points[i] - points[i - 1];
+    length += std::hypot(d.x() * scale.x(), d.y() * scale.y());
+  }
+  // Lines far off the chart are cut before they are stroked.
+  return std::isfinite(length) ? qsizetype(std::min(length, 1e9)) : 0;
+}
 
 // An empty chart rather than half of one, or the end of the application.
 void clear(QPainter& painter, const ChartGraph& graph, const QRectF& target) {
@@ -324,7 +338,7 @@ std::pair<qsizetype, qsizetype> ChartRenderer::drawDataLines(const Frame& f, qsi
     QList<QPointF> points = plot->lineViewPoints(f.xMap, f.yMap, sampling);
     for (QPointF& p : points) p = f.toPainter(p);
     stroker.stroke(points, style->pen());
-    budget -= kPlotWork + points.size();
+    budget -= kPlotWork + kVertexWork * points.size() + lengthInPixels(points, f.scale);
   }
   return {i, budget};
 }
@@ -391,7 +405,7 @@ std::pair<qsizetype, qsizetype> ChartRenderer::drawSymbols(const Frame& f, qsize
       const double margin = std::max(symbol.size.width(), symbol.size.height());
       const QRectF visible = f.area.adjusted(-margin, -margin, margin, margin);
       const QList<QPointF> points = plot->viewPoints(f.xMap, f.yMap);
-      budget -= kPlotWork + points.size();
+      budget -= kPlotWork + kSymbolWork * points.size();
       for (const QPointF& v : points) {
         const QPointF p = f.toPainter(v);
         if (!visible.contains(p)) continue;
@@ -407,7 +421,7 @@ std::pair<qsizetype, qsizetype> ChartRenderer::drawSymbols(const Frame& f, qsize
     const QRectF visible = deviceArea.adjusted(-margin, -margin, margin, margin);
     ChartSymbolStamps::Look& look = m_stamps->look(symbol, f.scale);
     const QList<QPointF> points = plot->viewPoints(f.xMap, f.yMap);
-    budget -= kPlotWork + points.size();
+    budget -= kPlotWork + kSymbolWork * points.size();
     for (const QPointF& v : points) {
       const QPointF p = toDevice.map(f.toPainter(v));
       if (!visible.contains(p)) continue;

@@ -16,13 +16,13 @@ using chart_fixture::RecordingChart;
 
 constexpr QSize kSize(960, 592);
 
-// The recording chart with 200 short curved series more, each with symbols (the legend keeps the
+// The recording chart with 2100 short curved series more, each with symbols (the legend keeps the
 // first five): a chart the view draws in steps.
 struct ManySeriesChart : RecordingChart {
   ManySeriesChart() : RecordingChart(false) {
-    for (int s = 5; s < 205; ++s) {
+    for (int s = 5; s < 2105; ++s) {
       QList<QPointF> curve;
-      for (int i = 0; i < 4; ++i) curve << QPointF(1200 + 600 * i, (s * 7 + i * 13) % 90);
+      for (int i = 0; i < 4; ++i) curve << QPointF(s + 20 * i, (s * 7 + i * 13) % 90);
       source.series << curve;
       auto plot = std::make_shared<ChartScatterPlot>();
       plot->setIdentifier(s);
@@ -91,10 +91,10 @@ TEST(ChartRenderJob, StepsFinishAsOneRenderDraws) {
     bool lines, symbols;
     int leastSteps;
   } cases[] = {
-      {"a plot a step", 1, true, true, 400},
-      {"some plots a step", 300, true, true, 10},
-      {"symbols alone", 300, false, true, 5},
-      {"lines alone", 300, true, false, 5},
+      {"a plot a step", 1, true, true, 4000},
+      {"some plots a step", 3000, true, true, 10},
+      {"symbols alone", 3000, false, true, 5},
+      {"lines alone", 3000, true, false, 5},
       {"all in one step", ChartRenderJob::kDefaultStepBudget, true, true, 1},
   };
   for (const auto& c : cases) {
@@ -120,7 +120,7 @@ TEST(ChartRenderJob, StepsFinishAsOneRenderDraws) {
 // render draws.
 TEST(ChartRenderJob, ViewLetsTheLoopRunBetweenSteps) {
   auto chart = std::make_shared<ManySeriesChart>();
-  const auto view = steppingView(chart, 200);
+  const auto view = steppingView(chart, 20000);
   ASSERT_TRUE(view->isRenderingInSteps());
   bool fired = false;
   quint64 rendersWhenFired = 0;
@@ -142,16 +142,16 @@ TEST(ChartRenderJob, ViewLetsTheLoopRunBetweenSteps) {
 // destroyed on the way stops its steps.
 TEST(ChartRenderJob, ChangeMidwayStartsAgain) {
   auto chart = std::make_shared<ManySeriesChart>();
-  const auto view = steppingView(chart, 100);
+  const auto view = steppingView(chart, 20000);
   ASSERT_TRUE(view->isRenderingInSteps());
   QApplication::processEvents();
   chart->plots[0]->setHidden(true);
-  chart->plots[100]->setHidden(true);
+  chart->plots[1000]->setHidden(true);
   EXPECT_FALSE(view->isRenderingInSteps());
   EXPECT_EQ(shownWhenRendered(*view), fullRender(chart->graph));
   EXPECT_EQ(view->chartRenderCount(), 1u);
 
-  auto destroyed = steppingView(chart, 100);
+  auto destroyed = steppingView(chart, 20000);
   ASSERT_TRUE(destroyed->isRenderingInSteps());
   destroyed.reset();
   QTest::qWait(50);
