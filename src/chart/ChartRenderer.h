@@ -40,9 +40,8 @@ class ChartRenderer {
                                                   const QRectF& target, QSizeF size);
   // Draws from where `progress` stands until about `budget` of work is done (device pixels along
   // the data lines, and as many for each plot, vertex and symbol as they cost) or the render is
-  // done, and moves `progress` on. The
-  // layers under and over the data are each drawn whole in one step. Out of memory on the way,
-  // it leaves the target empty and the render done.
+  // done, and moves `progress` on. The layers under and over the data are each drawn whole in one
+  // step. Out of memory on the way, it leaves the target empty and the render done.
   void renderStep(const ChartGraph& graph, QPaintDevice& device, const Geometry& geometry,
                   Progress& progress, qsizetype budget);
 
