@@ -299,8 +299,12 @@ bool ChartGraph::scrollWheel(QPointF delta) {
 
 void ChartGraph::renderInto(QPaintDevice& device, const QRectF& target, QSizeF size,
                             bool annotations) const {
+  renderer().render(*this, device, target, size, annotations);
+}
+
+ChartRenderer& ChartGraph::renderer() const {
   if (!m_renderer) m_renderer = std::make_unique<ChartRenderer>();
-  m_renderer->render(*this, device, target, size, annotations);
+  return *m_renderer;
 }
 
 QImage ChartGraph::imageOfLayer() const {

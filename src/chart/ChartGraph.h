@@ -142,6 +142,8 @@ class ChartGraph : public ChartElement {
   // them over it).
   void renderInto(QPaintDevice& device, const QRectF& target, QSizeF size,
                   bool annotations = true) const;
+  // The renderer behind renderInto(), for drawing a render in steps.
+  ChartRenderer& renderer() const;
   // The graph as an image at its size, one pixel per point.
   QImage imageOfLayer() const;
   // The graph as a one-page PDF of its size in points.

@@ -3,17 +3,33 @@
 #include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartPrintGeometry.h"
+#include "chart/ChartRenderJob.h"
 
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QWheelEvent>
 
-ChartHostingView::ChartHostingView(QWidget* parent) : QWidget(parent) {
+namespace {
+// Renders in steps, for measuring how long a large chart takes to appear.
+Q_LOGGING_CATEGORY(lcChartSteps, "vorn.chart.steps", QtWarningMsg)
+}  // namespace
+
+ChartHostingView::ChartHostingView(QWidget* parent)
+    : QWidget(parent), m_stepBudget(ChartRenderJob::kDefaultStepBudget) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  m_stepTimer.setSingleShot(true);
+  m_stepTimer.setInterval(0);
+  QObject::connect(&m_stepTimer, &QTimer::timeout, this, [this] {
+    if (!m_job) return;
+    stepJob();
+    update();
+  });
 }
 
 ChartHostingView::~ChartHostingView() {
+  dropJob();
   if (m_graph) {
     m_graph->setDisplayCallback(nullptr);
     m_graph->setOverlayDisplayCallback(nullptr);
@@ -25,6 +41,7 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
     m_graph->setDisplayCallback(nullptr);
     m_graph->setOverlayDisplayCallback(nullptr);
   }
+  dropJob();
   m_graph = graph;
   if (m_graph) {
     m_graph->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
@@ -37,7 +54,37 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
 
 void ChartHostingView::chartChanged() {
   m_rendered = QImage();
+  m_plotArea.reset();
+  dropJob();
   update();
+}
+
+void ChartHostingView::startJob(QSize pixels, double ratio) {
+  m_job = std::make_unique<ChartRenderJob>(m_graph, pixels, QSizeF(size()));
+  m_jobRatio = ratio;
+  m_jobSteps = 0;
+  m_jobClock.start();
+  qCDebug(lcChartSteps) << "render in steps started:" << m_graph->allPlots().size() << "plots";
+  stepJob();
+}
+
+void ChartHostingView::stepJob() {
+  ++m_jobSteps;
+  if (m_job->step(m_stepBudget)) {
+    qCDebug(lcChartSteps) << "render in steps complete:" << m_jobSteps << "steps,"
+                          << m_jobClock.elapsed() << "ms";
+    m_rendered = m_job->takeImage();
+    m_rendered.setDevicePixelRatio(m_jobRatio);
+    m_job.reset();
+    ++m_chartRenderCount;
+  } else {
+    m_stepTimer.start();
+  }
+}
+
+void ChartHostingView::dropJob() {
+  m_stepTimer.stop();
+  m_job.reset();
 }
 
 void ChartHostingView::overlayChanged() {
@@ -45,12 +92,16 @@ void ChartHostingView::overlayChanged() {
   update(m_paintedOverlay.united(overlayRegion()));
 }
 
+QRectF ChartHostingView::plotArea() const {
+  if (!m_plotArea) m_plotArea = m_graph->plotAreaRect();
+  return *m_plotArea;
+}
+
 QRegion ChartHostingView::overlayRegion() const {
   QRegion region;
   if (!m_graph) return region;
   const QRect widget = rect();
-  for (const QRectF& r :
-       ChartAnnotationPainter::paintedRects(*m_graph, m_graph->plotAreaRect(), height())) {
+  for (const QRectF& r : ChartAnnotationPainter::paintedRects(*m_graph, plotArea(), height())) {
     region += r.toAlignedRect().intersected(widget);
   }
   return region;
@@ -89,7 +140,13 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
   if (!m_graph || width() <= 0 || height() <= 0) return;
   const double ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (m_rendered.size() != pixels || m_rendered.devicePixelRatio() != ratio) {
+  if (m_job && (m_job->image().size() != pixels || m_jobRatio != ratio)) dropJob();
+  if (!m_job && (m_rendered.size() != pixels || m_rendered.devicePixelRatio() != ratio) &&
+      ChartRenderJob::suits(*m_graph)) {
+    m_rendered = QImage();
+    startJob(pixels, ratio);
+  }
+  if (!m_job && (m_rendered.size() != pixels || m_rendered.devicePixelRatio() != ratio)) {
     m_rendered = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_rendered.fill(Qt::transparent);
     ++m_chartRenderCount;
@@ -97,10 +154,15 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
     m_rendered.setDevicePixelRatio(ratio);
   }
   QPainter painter(this);
-  painter.drawImage(QPointF(0, 0), m_rendered);
+  if (m_job) {
+    // One image pixel to each device pixel, as the kept chart is shown.
+    painter.drawImage(QRectF(rect()), m_job->image());
+  } else {
+    painter.drawImage(QPointF(0, 0), m_rendered);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  ChartAnnotationPainter::paint(painter, *m_graph, m_graph->plotAreaRect(), height());
+  ChartAnnotationPainter::paint(painter, *m_graph, plotArea(), height());
   m_paintedOverlay = overlayRegion();
 }
 

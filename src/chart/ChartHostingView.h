@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRectF>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class ChartGraph;
+class ChartRenderJob;
 class QPrinter;
 
 // The widget that shows a graph: it sizes the graph to itself, paints it through the graph's
@@ -15,7 +19,9 @@ class QPrinter;
 // y upward) and prints the graph into its print rectangle. The rendered chart is kept and shown
 // again for every paint (exposure, activation) until the graph changes or the view's size does;
 // the plot area's annotations (a zoom box, a value label) are drawn over it at every paint, so
-// that changing them repaints only where they were and are, and renders nothing.
+// that changing them repaints only where they were and are, and renders nothing. A chart of very
+// many plots is rendered in steps with the event loop running between them, and shown as it
+// grows; a change while it grows starts it again.
 class ChartHostingView : public QWidget {
  public:
   explicit ChartHostingView(QWidget* parent = nullptr);
@@ -30,8 +36,12 @@ class ChartHostingView : public QWidget {
   void setOpenHandCursor(const QCursor& cursor);
 
   // How often the view has rendered its graph (paints that showed the kept chart do not count),
-  // for measuring.
+  // for measuring; a render in steps counts when it is complete.
   quint64 chartRenderCount() const { return m_chartRenderCount; }
+  // Whether a render in steps is under way.
+  bool isRenderingInSteps() const { return m_job != nullptr; }
+  // The work of one step of a render in steps (see ChartRenderJob), for tests and measuring.
+  void setRenderStepBudget(qsizetype budget) { m_stepBudget = budget; }
 
   // The area, in points of the page's printable area, into which print() draws the graph.
   QRectF printRect() const { return m_printRect; }
@@ -56,6 +66,12 @@ class ChartHostingView : public QWidget {
   void updateCursor();
   void chartChanged();
   void overlayChanged();
+  void startJob(QSize pixels, double ratio);
+  void stepJob();
+  void dropJob();
+  // The graph's plot area, kept with the rendered chart: laying out a legend of very many entries
+  // at every paint would cost as much as a step of drawing.
+  QRectF plotArea() const;
   // Where the annotations' drawing reaches now, in widget coordinates.
   QRegion overlayRegion() const;
 
@@ -66,4 +82,11 @@ class ChartHostingView : public QWidget {
   quint64 m_chartRenderCount = 0;
   QImage m_rendered;         // the chart as last rendered; null when it must be rendered anew
   QRegion m_paintedOverlay;  // where the annotations were last painted
+  mutable std::optional<QRectF> m_plotArea;
+  std::unique_ptr<ChartRenderJob> m_job;  // the render in steps under way, if any
+  double m_jobRatio = 1;
+  int m_jobSteps = 0;
+  QElapsedTimer m_jobClock;
+  qsizetype m_stepBudget;
+  QTimer m_stepTimer;  // a turn of the event loop between steps
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -28,6 +29,13 @@ namespace {
 constexpr double kCurveVerticesPerPixel = 2.0;
 // and no more than keep them within this distance of the true curve.
 constexpr double kCurveFlatnessPixels = 0.02;
+// The work of a step, counted in device pixels along the data lines: a plot's set-up and each
+// vertex cost about as much as this many pixels of line, and each symbol this many.
+constexpr qsizetype kPlotWork = 16;
+constexpr qsizetype kVertexWork = 1;
+constexpr qsizetype kSymbolWork = 8;
+// A budget no render reaches.
+constexpr qsizetype kUnbounded = std::numeric_limits<qsizetype>::max();
 // Converts the layer's coordinates (y upward) to the painter's (y downward) at one height.
 struct Flip {
   double height;
@@ -109,11 +117,30 @@ class Saved {
   QPainter& m_painter;
 };
 
+// The length of the polyline through `points` (painter coordinates) on the device, whole pixels.
+qsizetype lengthInPixels(const QList<QPointF>& points, QPointF scale) {
+  double length = 0;
+  for (qsizetype i = 1; i < points.size(); ++i) {
+    const QPointF d = points[i] - points[i - 1];
+    length += std::hypot(d.x() * scale.x(), d.y() * scale.y());
+  }
+  // Lines far off the chart are cut before they are stroked.
+  return std::isfinite(length) ? qsizetype(std::min(length, 1e9)) : 0;
+}
+
+// An empty chart rather than half of one, or the end of the application.
+void clear(QPainter& painter, const ChartGraph& graph, const QRectF& target) {
+  painter.resetTransform();
+  painter.setClipping(false);
+  painter.setOpacity(1);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(target, graph.fill() ? graph.fill()->toQColor() : QColor(Qt::transparent));
+}
+
 }  // namespace
 
-struct ChartRenderer::Frame {
-  const ChartGraph& graph;
-  QPainter& painter;
+struct ChartRenderer::Geometry {
+  QRectF target;
   QSizeF size;
   QPointF scale;  // device pixels per point
   bool paged;
@@ -125,6 +152,11 @@ struct ChartRenderer::Frame {
   QRect axisRect;
   ChartScaleMap xMap, yMap;
   ChartTicks xTicks, yTicks;
+};
+
+struct ChartRenderer::Frame : Geometry {
+  const ChartGraph& graph;
+  QPainter& painter;
 
   // A plot-area point of the layer to the painter.
   QPointF toPainter(QPointF p) const { return flip(p + layout.plotArea.topLeft()); }
@@ -141,61 +173,118 @@ struct ChartRenderer::Frame {
 ChartRenderer::ChartRenderer() : m_stamps(std::make_unique<ChartSymbolStamps>()) {}
 ChartRenderer::~ChartRenderer() = default;
 
-void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
-                           QSizeF size, bool annotations) {
+std::shared_ptr<const ChartRenderer::Geometry> ChartRenderer::geometry(const ChartGraph& graph,
+                                                                       QPaintDevice& device,
+                                                                       const QRectF& target,
+                                                                       QSizeF size) {
   if (size.isEmpty() || target.isEmpty() || !std::isfinite(size.width()) ||
       !std::isfinite(size.height())) {
-    return;
+    return nullptr;
   }
+  const QPointF scale(target.width() / size.width(), target.height() / size.height());
+  const Flip flip{size.height()};
+  const ChartGraphLayout layout = graph.layout(size);
+  const QRectF area = flip(layout.plotArea);
+  const ChartPlotSpace& space = graph.defaultPlotSpace();
+  return std::make_shared<const Geometry>(Geometry{
+      target,
+      size,
+      scale,
+      dynamic_cast<QPagedPaintDevice*>(&device) != nullptr,
+      flip,
+      layout,
+      area,
+      QRect(int(std::lround(area.left())), int(std::lround(area.top())),
+            int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1),
+      space.xScaleMap(layout.plotArea.width()),
+      space.yScaleMap(layout.plotArea.height()),
+      graph.xAxis().ticks(space.xRange(),
+                          ChartTicks::maxMajorFor(layout.plotArea.width() * std::abs(scale.x()))),
+      graph.yAxis().ticks(space.yRange(),
+                          ChartTicks::maxMajorFor(layout.plotArea.height() * std::abs(scale.y()))),
+  });
+}
+
+template <typename Draw>
+bool ChartRenderer::paint(const ChartGraph& graph, QPaintDevice& device, const Geometry& geometry,
+                          Draw draw) {
   QPainter painter(&device);
-  if (!painter.isActive()) return;
+  if (!painter.isActive()) return false;
   try {
-    const bool paged = dynamic_cast<QPagedPaintDevice*>(&device) != nullptr;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(target.topLeft());
-    const QPointF scale(target.width() / size.width(), target.height() / size.height());
-    painter.scale(scale.x(), scale.y());
+    painter.translate(geometry.target.topLeft());
+    painter.scale(geometry.scale.x(), geometry.scale.y());
+    draw(Frame{geometry, graph, painter});
+    return true;
+  } catch (const std::bad_alloc&) {
+    clear(painter, graph, geometry.target);
+    return false;
+  }
+}
 
-    const Flip flip{size.height()};
-    const ChartGraphLayout layout = graph.layout(size);
-    const QRectF area = flip(layout.plotArea);
-    const ChartPlotSpace& space = graph.defaultPlotSpace();
-    const Frame f{
-        graph,
-        painter,
-        size,
-        scale,
-        paged,
-        flip,
-        layout,
-        area,
-        QRect(int(std::lround(area.left())), int(std::lround(area.top())),
-              int(std::lround(area.width())) + 1, int(std::lround(area.height())) + 1),
-        space.xScaleMap(layout.plotArea.width()),
-        space.yScaleMap(layout.plotArea.height()),
-        graph.xAxis().ticks(space.xRange(),
-                            ChartTicks::maxMajorFor(layout.plotArea.width() * std::abs(scale.x()))),
-        graph.yAxis().ticks(space.yRange(), ChartTicks::maxMajorFor(layout.plotArea.height() *
-                                                                    std::abs(scale.y()))),
-    };
+void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const QRectF& target,
+                           QSizeF size, bool annotations) {
+  std::shared_ptr<const Geometry> g;
+  try {
+    g = geometry(graph, device, target, size);
+  } catch (const std::bad_alloc&) {
+    QPainter painter(&device);
+    if (painter.isActive()) clear(painter, graph, target);
+    return;
+  }
+  if (!g) return;
+  (void)paint(graph, device, *g, [&](const Frame& f) {
     drawBackground(f);
     drawGrid(f);
-    drawDataLines(f);
+    drawDataLines(f, 0, kUnbounded);
     drawAxes(f);
     drawTickLabels(f);
-    drawSymbols(f);
+    drawSymbols(f, 0, kUnbounded);
     if (annotations) drawAnnotations(f);
     drawTitles(f);
     drawLegend(f);
-  } catch (const std::bad_alloc&) {
-    // An empty chart rather than half of one, or the end of the application.
-    painter.resetTransform();
-    painter.setClipping(false);
-    painter.setOpacity(1);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(target, graph.fill() ? graph.fill()->toQColor() : QColor(Qt::transparent));
-  }
+  });
+}
+
+void ChartRenderer::renderStep(const ChartGraph& graph, QPaintDevice& device,
+                               const Geometry& geometry, Progress& progress, qsizetype budget) {
+  using Stage = Progress::Stage;
+  const bool drawn = paint(graph, device, geometry, [&](const Frame& f) {
+    const qsizetype plots = graph.allPlots().size();
+    qsizetype left = std::max<qsizetype>(budget, 1);
+    while (progress.stage != Stage::Done && left > 0) {
+      switch (progress.stage) {
+        case Stage::Under:
+          drawBackground(f);
+          drawGrid(f);
+          progress = {Stage::Lines, 0};
+          break;
+        case Stage::Lines:
+          std::tie(progress.plot, left) = drawDataLines(f, progress.plot, left);
+          if (progress.plot >= plots) progress = {Stage::Between, 0};
+          break;
+        case Stage::Between:
+          drawAxes(f);
+          drawTickLabels(f);
+          progress = {Stage::Symbols, 0};
+          break;
+        case Stage::Symbols:
+          std::tie(progress.plot, left) = drawSymbols(f, progress.plot, left);
+          if (progress.plot >= plots) progress = {Stage::Over, 0};
+          break;
+        case Stage::Over:
+          drawTitles(f);
+          drawLegend(f);
+          progress = {Stage::Done, 0};
+          break;
+        case Stage::Done:
+          break;
+      }
+    }
+  });
+  // A step that could not be drawn leaves the chart as it is, which is empty after a failure.
+  if (!drawn) progress = {Stage::Done, 0};
 }
 
 void ChartRenderer::drawBackground(const Frame& f) {
@@ -230,13 +319,17 @@ void ChartRenderer::drawGrid(const Frame& f) {
   }
 }
 
-void ChartRenderer::drawDataLines(const Frame& f) {
-  if (!f.hasAxes()) return;
+std::pair<qsizetype, qsizetype> ChartRenderer::drawDataLines(const Frame& f, qsizetype first,
+                                                             qsizetype budget) {
+  const QList<std::shared_ptr<ChartScatterPlot>>& plots = f.graph.allPlots();
+  if (!f.hasAxes()) return {plots.size(), budget};
   ChartCurve::Sampling sampling;
   sampling.verticesPerX = kCurveVerticesPerPixel * std::abs(f.scale.x());
   sampling.flatness = kCurveFlatnessPixels / std::max(std::abs(f.scale.x()), std::abs(f.scale.y()));
   ChartLineStroker stroker(f.painter, f.area);
-  for (const auto& plot : f.graph.allPlots()) {
+  qsizetype i = first;
+  for (; i < plots.size() && budget > 0; ++i) {
+    const auto& plot = plots[i];
     const auto& style = plot->dataLineStyle();
     if (plot->isHidden() || !style || !(style->lineWidth > 0)) continue;
     const double reach = std::min(style->lineWidth, 1e3) + 2;
@@ -245,7 +338,9 @@ void ChartRenderer::drawDataLines(const Frame& f) {
     QList<QPointF> points = plot->lineViewPoints(f.xMap, f.yMap, sampling);
     for (QPointF& p : points) p = f.toPainter(p);
     stroker.stroke(points, style->pen());
+    budget -= kPlotWork + kVertexWork * points.size() + lengthInPixels(points, f.scale);
   }
+  return {i, budget};
 }
 
 void ChartRenderer::drawAxes(const Frame& f) {
@@ -288,14 +383,18 @@ void ChartRenderer::drawTickLabels(const Frame& f) {
 }
 
 // On pixel devices stamped from one image per look, on paged devices drawn as paths.
-void ChartRenderer::drawSymbols(const Frame& f) {
+std::pair<qsizetype, qsizetype> ChartRenderer::drawSymbols(const Frame& f, qsizetype first,
+                                                           qsizetype budget) {
   QPainter& painter = f.painter;
   const Saved saved(painter);
   painter.setClipRect(f.area);
   const QTransform toDevice = painter.transform();
   if (!f.paged) painter.resetTransform();
   const QRectF deviceArea = toDevice.mapRect(f.area);
-  for (const auto& plot : f.graph.allPlots()) {
+  const QList<std::shared_ptr<ChartScatterPlot>>& plots = f.graph.allPlots();
+  qsizetype i = first;
+  for (; i < plots.size() && budget > 0; ++i) {
+    const auto& plot = plots[i];
     if (plot->isHidden() || !plot->plotSymbol()) continue;
     const ChartPlotSymbol& symbol = *plot->plotSymbol();
     if (symbol.shape == ChartSymbolShape::None) continue;
@@ -305,7 +404,9 @@ void ChartRenderer::drawSymbols(const Frame& f) {
       symbol.setUpPainter(painter);
       const double margin = std::max(symbol.size.width(), symbol.size.height());
       const QRectF visible = f.area.adjusted(-margin, -margin, margin, margin);
-      for (const QPointF& v : plot->viewPoints(f.xMap, f.yMap)) {
+      const QList<QPointF> points = plot->viewPoints(f.xMap, f.yMap);
+      budget -= kPlotWork + kSymbolWork * points.size();
+      for (const QPointF& v : points) {
         const QPointF p = f.toPainter(v);
         if (!visible.contains(p)) continue;
         painter.translate(p);
@@ -319,13 +420,16 @@ void ChartRenderer::drawSymbols(const Frame& f) {
                           std::max(std::abs(f.scale.x()), std::abs(f.scale.y()));
     const QRectF visible = deviceArea.adjusted(-margin, -margin, margin, margin);
     ChartSymbolStamps::Look& look = m_stamps->look(symbol, f.scale);
-    for (const QPointF& v : plot->viewPoints(f.xMap, f.yMap)) {
+    const QList<QPointF> points = plot->viewPoints(f.xMap, f.yMap);
+    budget -= kPlotWork + kSymbolWork * points.size();
+    for (const QPointF& v : points) {
       const QPointF p = toDevice.map(f.toPainter(v));
       if (!visible.contains(p)) continue;
       const ChartSymbolStamps::Stamp& stamp = look.stamp(p);
       painter.drawImage(ChartSymbolStamps::where(stamp, p), stamp.image);
     }
   }
+  return {i, budget};
 }
 
 void ChartRenderer::drawAnnotations(const Frame& f) {
