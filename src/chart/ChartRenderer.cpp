@@ -77,6 +77,23 @@ void drawCrisp(QPainter& painter, bool paged, const QLineF& line) {
   }
 }
 
+// Qt's raster engine draws a thin line pixel by pixel and hands a line of more than about a
+// hundred pixels to its thread pool, whose hand-over costs far more than the line: on pixel devices
+// a grid line is drawn as pieces shorter than that, which cover the same pixels.
+void drawGridLine(QPainter& painter, bool paged, const QLineF& line) {
+  if (paged) return painter.drawLine(line);
+  const QLine whole = line.toLine();
+  constexpr int kPiece = 48;
+  const int length = std::max(std::abs(whole.dx()), std::abs(whole.dy()));
+  if (length == 0 || (whole.dx() != 0 && whole.dy() != 0)) return painter.drawLine(whole);
+  const QPoint step(whole.dx() == 0 ? 0 : (whole.dx() > 0 ? 1 : -1),
+                    whole.dy() == 0 ? 0 : (whole.dy() > 0 ? 1 : -1));
+  for (int from = 0; from < length; from += kPiece) {
+    const int to = std::min(from + kPiece, length);
+    painter.drawLine(QLine(whole.p1() + step * from, whole.p1() + step * to));
+  }
+}
+
 // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
 void drawText(QPainter& painter, const QRectF& rect, const QString& text,
               const ChartTextStyle& style, Qt::Alignment vertical = Qt::AlignTop) {
@@ -308,13 +325,13 @@ void ChartRenderer::drawGrid(const Frame& f) {
   if (const auto& grid = f.graph.xAxis().majorGridLineStyle()) {
     f.painter.setPen(grid->pen());
     for (double x : f.xPositions(f.xTicks.major)) {
-      drawCrisp(f.painter, f.paged, QLineF(x, rect.bottom(), x, rect.top()));
+      drawGridLine(f.painter, f.paged, QLineF(x, rect.bottom(), x, rect.top()));
     }
   }
   if (const auto& grid = f.graph.yAxis().majorGridLineStyle()) {
     f.painter.setPen(grid->pen());
     for (double y : f.yPositions(f.yTicks.major)) {
-      drawCrisp(f.painter, f.paged, QLineF(rect.left(), y, rect.right(), y));
+      drawGridLine(f.painter, f.paged, QLineF(rect.left(), y, rect.right(), y));
     }
   }
 }
