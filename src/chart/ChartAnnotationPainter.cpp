@@ -2,17 +2,13 @@
 
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartGraph.h"
+#include "chart/ChartRectInside.h"
 
 #include <QPainter>
 
 #include <cmath>
 
 namespace {
-
-bool finite(const QRectF& r) {
-  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-         std::isfinite(r.height());
-}
 
 // What lies past an annotation's frame when it is drawn: half its border and a pixel of
 // anti-aliasing on either side.
@@ -35,7 +31,7 @@ void forEachFrame(const ChartGraph& graph, const QRectF& plotArea, double height
     // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
     const QRectF box(inArea.x(), height - inArea.y() - inArea.height(), inArea.width(),
                      inArea.height());
-    if (finite(box)) visit(*annotation, box);
+    if (isFinite(box)) visit(*annotation, box);
   }
 }
 

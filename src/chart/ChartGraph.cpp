@@ -116,9 +116,10 @@ void ChartGraph::setLegend(const std::shared_ptr<ChartLegend>& legend) {
 void ChartGraph::setLegendAnchor(qint64 v) { assign(m_legendAnchor, v); }
 void ChartGraph::setLegendDisplacement(QPointF v) { assign(m_legendDisplacement, v); }
 
-ChartGraphLayout ChartGraph::layout(QSizeF size) const {
-  if (m_layout && m_layout->first == size) return m_layout->second;
-  m_layout.emplace(size, layoutAt(size));
+ChartGraphLayout ChartGraph::layout(QSizeF size) const { return keptLayout(size); }
+
+const ChartGraphLayout& ChartGraph::keptLayout(QSizeF size) const {
+  if (!m_layout || m_layout->first != size) m_layout.emplace(size, layoutAt(size));
   return m_layout->second;
 }
 
@@ -210,7 +211,7 @@ void ChartGraph::keepLegendClearOfTheXAxis(ChartGraphLayout& layout) const {
   }
 }
 
-QRectF ChartGraph::plotAreaRect() const { return layout().plotArea; }
+QRectF ChartGraph::plotAreaRect() const { return keptLayout(m_size).plotArea; }
 
 QRectF ChartGraph::plotAreaBounds() const { return QRectF(QPointF(0, 0), plotAreaRect().size()); }
 
@@ -229,7 +230,7 @@ QPointF ChartGraph::convertFromPlotArea(QPointF p) const { return p + plotAreaRe
 
 std::optional<qsizetype> ChartGraph::legendEntryAt(QPointF p) const {
   if (!m_legend) return std::nullopt;
-  const ChartGraphLayout graphLayout = layout();
+  const ChartGraphLayout& graphLayout = keptLayout(m_size);
   const ChartLegendLayout& legendLayout = graphLayout.legend;
   const QRectF frame = *graphLayout.legendFrame;
   if (!frame.contains(p)) return std::nullopt;

@@ -163,6 +163,8 @@ class ChartGraph : public ChartElement {
  private:
   // Y labels wider than the room the y title leaves them: the plot area moves right by what they
   // lack, away from the title, which stays where it stood.
+  // The layout at `size`, from the kept one where it is of that size; valid until the next call.
+  const ChartGraphLayout& keptLayout(QSizeF size) const;
   ChartGraphLayout layoutAt(QSizeF size) const;
   void makeRoomForTheYLabels(ChartGraphLayout& layout) const;
   // The bottom edge of the x labels and title, whichever is lower (y upward).

@@ -54,7 +54,6 @@ void ChartHostingView::setHostedGraph(const std::shared_ptr<ChartGraph>& graph) 
 
 void ChartHostingView::chartChanged() {
   m_rendered = QImage();
-  m_plotArea.reset();
   dropJob();
   update();
 }
@@ -92,16 +91,12 @@ void ChartHostingView::overlayChanged() {
   update(m_paintedOverlay.united(overlayRegion()));
 }
 
-QRectF ChartHostingView::plotArea() const {
-  if (!m_plotArea) m_plotArea = m_graph->plotAreaRect();
-  return *m_plotArea;
-}
-
 QRegion ChartHostingView::overlayRegion() const {
   QRegion region;
   if (!m_graph) return region;
   const QRect widget = rect();
-  for (const QRectF& r : ChartAnnotationPainter::paintedRects(*m_graph, plotArea(), height())) {
+  for (const QRectF& r :
+       ChartAnnotationPainter::paintedRects(*m_graph, m_graph->plotAreaRect(), height())) {
     region += r.toAlignedRect().intersected(widget);
   }
   return region;
@@ -162,7 +157,7 @@ void ChartHostingView::paintEvent(QPaintEvent*) {
   }
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  ChartAnnotationPainter::paint(painter, *m_graph, plotArea(), height());
+  ChartAnnotationPainter::paint(painter, *m_graph, m_graph->plotAreaRect(), height());
   m_paintedOverlay = overlayRegion();
 }
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-#include <optional>
 
 class ChartGraph;
 class ChartRenderJob;
@@ -69,9 +68,6 @@ class ChartHostingView : public QWidget {
   void startJob(QSize pixels, double ratio);
   void stepJob();
   void dropJob();
-  // The graph's plot area, kept with the rendered chart: laying out a legend of very many entries
-  // at every paint would cost as much as a step of drawing.
-  QRectF plotArea() const;
   // Where the annotations' drawing reaches now, in widget coordinates.
   QRegion overlayRegion() const;
 
@@ -82,7 +78,6 @@ class ChartHostingView : public QWidget {
   quint64 m_chartRenderCount = 0;
   QImage m_rendered;         // the chart as last rendered; null when it must be rendered anew
   QRegion m_paintedOverlay;  // where the annotations were last painted
-  mutable std::optional<QRectF> m_plotArea;
   std::unique_ptr<ChartRenderJob> m_job;  // the render in steps under way, if any
   double m_jobRatio = 1;
   int m_jobSteps = 0;

@@ -6,6 +6,7 @@
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartLineStroker.h"
+#include "chart/ChartRectInside.h"
 #include "chart/ChartScatterPlot.h"
 #include "chart/ChartSymbolStamps.h"
 
@@ -47,11 +48,6 @@ struct Flip {
 
 QPen penOf(const std::optional<ChartLineStyle>& style) {
   return style ? style->pen() : QPen(Qt::NoPen);
-}
-
-bool finite(const QRectF& r) {
-  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-         std::isfinite(r.height());
 }
 
 // Ticks of the layer as painter positions along the axis: `origin` plus the map's position, or
@@ -97,7 +93,7 @@ void drawGridLine(QPainter& painter, bool paged, const QLineF& line) {
 // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
 void drawText(QPainter& painter, const QRectF& rect, const QString& text,
               const ChartTextStyle& style, Qt::Alignment vertical = Qt::AlignTop) {
-  if (!finite(rect)) return;
+  if (!isFinite(rect)) return;
   painter.setFont(style.font());
   painter.setPen(style.color.toQColor());
   painter.drawText(rect, int(style.qtAlignment() | vertical), text);
@@ -251,17 +247,9 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
     return;
   }
   if (!g) return;
-  (void)paint(graph, device, *g, [&](const Frame& f) {
-    drawBackground(f);
-    drawGrid(f);
-    drawDataLines(f, 0, kUnbounded);
-    drawAxes(f);
-    drawTickLabels(f);
-    drawSymbols(f, 0, kUnbounded);
-    if (annotations) drawAnnotations(f);
-    drawTitles(f);
-    drawLegend(f);
-  });
+  Progress progress;
+  progress.annotations = annotations;
+  renderStep(graph, device, *g, progress, kUnbounded);
 }
 
 void ChartRenderer::renderStep(const ChartGraph& graph, QPaintDevice& device,
@@ -275,25 +263,28 @@ void ChartRenderer::renderStep(const ChartGraph& graph, QPaintDevice& device,
         case Stage::Under:
           drawBackground(f);
           drawGrid(f);
-          progress = {Stage::Lines, 0};
+          progress.stage = Stage::Lines;
+          progress.plot = 0;
           break;
         case Stage::Lines:
           std::tie(progress.plot, left) = drawDataLines(f, progress.plot, left);
-          if (progress.plot >= plots) progress = {Stage::Between, 0};
+          if (progress.plot >= plots) progress.stage = Stage::Between;
           break;
         case Stage::Between:
           drawAxes(f);
           drawTickLabels(f);
-          progress = {Stage::Symbols, 0};
+          progress.stage = Stage::Symbols;
+          progress.plot = 0;
           break;
         case Stage::Symbols:
           std::tie(progress.plot, left) = drawSymbols(f, progress.plot, left);
-          if (progress.plot >= plots) progress = {Stage::Over, 0};
+          if (progress.plot >= plots) progress.stage = Stage::Over;
           break;
         case Stage::Over:
+          if (progress.annotations) drawAnnotations(f);
           drawTitles(f);
           drawLegend(f);
-          progress = {Stage::Done, 0};
+          progress.stage = Stage::Done;
           break;
         case Stage::Done:
           break;
@@ -301,7 +292,7 @@ void ChartRenderer::renderStep(const ChartGraph& graph, QPaintDevice& device,
     }
   });
   // A step that could not be drawn leaves the chart as it is, which is empty after a failure.
-  if (!drawn) progress = {Stage::Done, 0};
+  if (!drawn) progress.stage = Stage::Done;
 }
 
 void ChartRenderer::drawBackground(const Frame& f) {

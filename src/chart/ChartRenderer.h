@@ -27,13 +27,14 @@ class ChartRenderer {
               bool annotations = true);
 
   // A render drawn in steps into a device that keeps what the earlier steps drew, so that a
-  // chart of very many plots does not hold its caller for the whole render. The steps draw the
-  // same as render() without annotations.
+  // chart of very many plots does not hold its caller for the whole render; render() is one step
+  // without a bound.
   struct Geometry;  // the layout, maps and ticks of one render, shared by its steps
   struct Progress {
     enum class Stage { Under, Lines, Between, Symbols, Over, Done };
     Stage stage = Stage::Under;
-    qsizetype plot = 0;  // the next plot of the stage
+    qsizetype plot = 0;        // the next plot of the stage
+    bool annotations = false;  // the plot area's, drawn before the titles
   };
   // None for an empty size or target, where render() draws nothing.
   static std::shared_ptr<const Geometry> geometry(const ChartGraph& graph, QPaintDevice& device,
