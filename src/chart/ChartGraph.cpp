@@ -161,7 +161,9 @@ void ChartGraph::makeRoomForTheYLabels(ChartGraphLayout& layout) const {
                           ? area.x() - layout.bounds.x() - fromAxis
                           : m_yAxis.titleOffset() - fromAxis - std::max(0.0, m_yAxis.labelOffset());
   layout.yTitleOffset = m_yAxis.titleOffset();
-  const double shift = std::min(widest - room, area.width());
+  // Labels wider than the chart can hold (values of hundreds of digits) still leave the plot area
+  // the same least share as the legend does.
+  const double shift = std::min(widest - room, area.width() * (1 - kLeastPlotAreaShare));
   if (!(shift > 0)) return;
   area.setX(area.x() + shift);  // its right edge stays
   layout.yTitleOffset += shift;

@@ -146,6 +146,7 @@ TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
       {"sensor values", {0, 90}, ChartNumberFormatter::NoStyle, false},
       {"values near 1.2e7", {1.2e7, 1.32e7}, ChartNumberFormatter::NoStyle, true},
       {"scientific values below 1", {0.02, 0.026}, ChartNumberFormatter::Scientific, true},
+      {"values of hundreds of digits", {0, 9e299}, ChartNumberFormatter::NoStyle, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +167,11 @@ TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
     double left = l.plotArea.x();
     for (const ChartAxisLabel& label : labels) left = std::min(left, label.rect.left());
     const double titleRight = l.plotArea.x() - l.yTitleOffset;
-    if (c.moves) {
+    if (c.moves && l.plotArea.width() <= 810 / 2.0) {
+      // Too wide for the chart: the plot area keeps half its width, the labels run on.
+      EXPECT_DOUBLE_EQ(l.plotArea.width(), 810 / 2.0);
+      EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());
+    } else if (c.moves) {
       EXPECT_GT(l.plotArea.x(), 110);
       EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());  // the title stays
       EXPECT_NEAR(left, titleRight + g.yAxis().labelOffset(), 1e-9);
