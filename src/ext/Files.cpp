@@ -190,21 +190,22 @@ std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxS
     return std::nullopt;
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // The path may have been replaced between the two looks, and the file may grow meanwhile.
+  // The path may have been replaced between the two looks. What the file holds at this look is
+  // what is read, into one buffer of that size: lines appended meanwhile are left for the next
+  // read, so a file that grows fast neither keeps the caller reading nor makes the buffer grow.
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
   QByteArray contents;
-  contents.reserve(qsizetype(ok ? info.st_size : 0));
-  char chunk[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (ok) contents.resize(qsizetype(info.st_size));
+  qsizetype filled = 0;
+  while (ok && filled < contents.size()) {
+    const ssize_t n = ::read(fd, contents.data() + filled, std::size_t(contents.size() - filled));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    contents.append(chunk, qsizetype(n));
-    ok = contents.size() <= maxSize;
+    if (n < 0) ok = false;
+    // A file that shrank meanwhile gives what could be read.
+    if (n <= 0) break;
+    filled += qsizetype(n);
   }
+  contents.truncate(filled);
   ::close(fd);
   if (!ok) return std::nullopt;
   return contents;

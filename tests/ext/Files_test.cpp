@@ -115,6 +115,9 @@ TEST_F(FilesTest, ContentsOfRegularFilesOnly) {
       {zero, std::nullopt},
       {m_dir.path(), std::nullopt},
       {path(QStringLiteral("missing")), std::nullopt},
+      // A file that holds more than its size when opened, as one still growing does: the kernel
+      // gives its own files the size 0. Only what the size said is read.
+      {QStringLiteral("/proc/self/status"), ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(contentsOfRegularFile(c.path, 100), c.expected) << c.path.toStdString();
