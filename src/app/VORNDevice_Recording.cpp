@@ -49,7 +49,7 @@ QString VORNDevice::vornDataString(const VORNPrefs& prefs) const {
     if ((prefs.*source.enabled)()) values << number.apply((reading.*source.value)());
   }
   return RecordingFormat::dataLine(
-      KTStrLib::dateAsStringWithFormat(reading.currDate(), prefs.fileDateFMT()), values,
+      KTStrLib::dateAsMacRomanStringWithFormat(reading.currDate(), prefs.fileDateFMT()), values,
       prefs.fileRecordSEP(), prefs.fileFieldSEP());
 }
 

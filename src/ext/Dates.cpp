@@ -2,10 +2,12 @@
 
 #include "platform/text/DateDetector.h"
 #include "platform/text/IcuText.h"
+#include "platform/text/MacRoman.h"
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/numsys.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/uchar.h>
@@ -33,15 +35,31 @@ qint64 gregorianField(const QDateTime& date, UCalendarDateFields field) {
   return U_SUCCESS(status) ? value : 0;
 }
 
-QString format(UDate date, const QString& pattern) {
+QString format(UDate date, const QString& pattern,
+               const icu::Locale& locale = icu::Locale::getDefault()) {
   // ICU's calendar turns the instant into whole numbers, which a NaN or infinite one has not.
   if (!std::isfinite(date)) return QStringLiteral("");
   UErrorCode status = U_ZERO_ERROR;
-  icu::SimpleDateFormat formatter(IcuText::alias(pattern), status);
+  icu::SimpleDateFormat formatter(IcuText::alias(pattern), locale, status);
   if (U_FAILURE(status)) return QStringLiteral("");
   icu::UnicodeString text;
   formatter.format(date, text);
   return IcuText::toQString(text);
+}
+
+// The locale, with Latin digits in place of its own where those have no Mac OS Roman byte.
+icu::Locale withMacRomanDigits(const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::NumberingSystem> numbers(
+      icu::NumberingSystem::createInstance(locale, status));
+  // An algorithmic system (Hebrew numerals) writes letters; its description is a rule, not digits.
+  if (U_SUCCESS(status) && !numbers->isAlgorithmic() &&
+      MacRoman::encode(IcuText::toQString(numbers->getDescription())))
+    return locale;
+  icu::Locale latin(locale);
+  status = U_ZERO_ERROR;
+  latin.setKeywordValue("numbers", "latn", status);
+  return U_SUCCESS(status) ? latin : locale;
 }
 
 // Whether the pattern has a fractional-second field ('S' outside quotes).
@@ -111,6 +129,11 @@ QString stringFromDateFormat(const QDateTime& date, const QString& pattern) {
 
 QString dateAsStringWithFormat(const QDateTime& date, const QString& pattern) {
   return stringFromDateFormat(date, pattern);
+}
+
+QString dateAsMacRomanStringWithFormat(const QDateTime& date, const QString& pattern) {
+  if (!date.isValid()) return QStringLiteral("");
+  return format(toUDate(date), pattern, withMacRomanDigits(icu::Locale::getDefault()));
 }
 
 QString formattedStringAtInterval(const QString& pattern, double interval,

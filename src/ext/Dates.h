@@ -17,6 +17,10 @@ QString stringFromDateFormat(const QDateTime& date, const QString& pattern);
 // The same text as stringFromDateFormat.
 QString dateAsStringWithFormat(const QDateTime& date, const QString& pattern);
 
+// The same text for a Mac OS Roman file: Latin digits where the locale's own have no Mac OS Roman
+// byte (Arabic-Indic, Bengali, Myanmar); the locale's names and calendar stay.
+QString dateAsMacRomanStringWithFormat(const QDateTime& date, const QString& pattern);
+
 // The base date moved by the interval in seconds, as text in the pattern.
 QString formattedStringAtInterval(const QString& pattern, double interval,
                                   const QDateTime& fromDate);

@@ -2,10 +2,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "ControllerFixture.h"
+#include "KeptIcuLocale.h"
+#include "ZoneAndLocale.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
 #include "app/VORNPrefs.h"
 #include "platform/loop/Panels.h"
+#include "platform/loop/Timer.h"
 #include "plot/VORNTempPlotter.h"
 #include "recording/RecordingFormat.h"
 
@@ -97,5 +101,92 @@ TEST(RecordingRoundTrip, WhatTheWriterWritesThePlotReadsBack) {
   }
   Panels::main().setResponder({});
 }
+
+// A locale, and how a recording file writes 2026-03-04 05:06:07 there.
+struct LocaleCase {
+  const char* locale;
+  const char* start;
+};
+
+// Locales whose own digits Mac OS Roman cannot hold, and one of Latin digits.
+const LocaleCase kLocales[] = {
+    {"ar_EG", "03/04/2026 05:06:07"}, {"ar_SA", "09/15/1447 05:06:07"},  // Umm al-Qura calendar
+    {"fa_IR", "12/13/1404 05:06:07"},                                    // Persian calendar
+    {"bn_BD", "03/04/2026 05:06:07"}, {"my_MM", "03/04/2026 05:06:07"},
+    {"de_DE", "03/04/2026 05:06:07"},
+};
+
+class RecordingInLocale : public ControllerFixture,
+                          public ::testing::WithParamInterface<LocaleCase> {
+ protected:
+  void SetUp() override {
+    ControllerFixture::SetUp();
+    useZoneAndLocale("America/New_York", GetParam().locale);
+  }
+
+  KeptIcuLocale keptLocale;
+};
+
+// With the factory settings, in the user's locale: every reading reaches the file, before and
+// after a restart, and the file plots in that locale with each reading at its time.
+TEST_P(RecordingInLocale, EveryReadingIsRecordedAndPlotsAtItsTime) {
+  const QString path = home.path() + "/recording.txt";
+  launchConnected([](VORNPrefs& p) { p.setResumeRecording(true); });
+  savePath = path;
+  controller->RecordToFile();
+  ASSERT_TRUE(vorn().recording());
+  const QDateTime start = local(2026, 3, 4, 5, 6, 7);
+  VORNData& reading = vorn().readData();
+  reading.setCurrTempC(21.34);
+  reading.setCurrTempF(70.412);
+  reading.setCurrDPC(10.5);
+  reading.setCurrDPF(50.9);
+  reading.setCurrRH(49.8765);
+  for (int k = 0; k < 3; ++k) {
+    reading.setCurrDate(start.addSecs(60 * k));
+    EXPECT_TRUE(controller->writeDataToFile());
+  }
+  ASSERT_EQ(fileLines(path).size(), 4);
+  EXPECT_EQ(fileLines(path)[1], QString::fromLatin1(GetParam().start) +
+                                    "\t21.3400\t70.4120\t10.5000\t50.9000\t49.8765");
+
+  // A restart resumes into the file; the sensor's readings go on into it.
+  controller->applicationWillTerminate();
+  ControllerFixture::TearDown();
+  ControllerFixture::SetUp();
+  unit = sensor->plugIn();
+  launch();
+  ASSERT_TRUE(waitFor([&] { return vorn().connected(); }));
+  ASSERT_TRUE(vorn().recording());
+  QList<QDateTime> taken;
+  controller->StartVORNTimer(nullptr);
+  taken << vorn().readData().currDate();
+  controller->VORNTimer->fire();
+  taken << vorn().readData().currDate();
+  controller->StopVORNTimer(nullptr);
+  EXPECT_FALSE(vorn().writeFailed());
+  ASSERT_EQ(fileLines(path).size(), 6);
+
+  RecordingReadBack plot;
+  ASSERT_TRUE(plot.readPlotData(QUrl::fromLocalFile(path)));
+  EXPECT_EQ(plot.headers().refDate(), std::optional<QDateTime>(start));
+  ASSERT_EQ(plot.plotPoints().size(), 5);
+  const QList<PointRecord>& points = plot.plotPoints().at(0);
+  ASSERT_EQ(points.size(), 5);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(points.at(k).xPlotKey, 60.0 * k);
+    EXPECT_NEAR(points.at(k).yPlotKey, 21.34, 0.5e-4);
+  }
+  // The file holds whole seconds.
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(points.at(3 + k).xPlotKey,
+              double(taken[k].toSecsSinceEpoch() - start.toSecsSinceEpoch()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RecordingInLocale, ::testing::ValuesIn(kLocales),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) {
+                           return std::string(info.param.locale);
+                         });
 
 }  // namespace

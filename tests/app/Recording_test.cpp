@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
+#include "KeptIcuLocale.h"
+#include "ZoneAndLocale.h"
 #include "app/RecordingNumberFormat.h"
 #include "app/VORNAppDelegate.h"
 #include "app/VORNDevice.h"
@@ -50,6 +52,17 @@ class Recording : public ::testing::Test {
   void TearDown() override { Panels::main().setResponder({}); }
 
   QString path(const QString& name) const { return dir.filePath(name); }
+  // Starts recording into a.xls and then switches every column but TempC off, so that the lines
+  // written next hold the date and TempC; answers the header, which has every column.
+  QByteArray recordTempCAlone() {
+    chosen = path("a.xls");
+    delegate.RecordToFile();
+    prefs().setWriteTempF(false);
+    prefs().setWriteDPC(false);
+    prefs().setWriteDPF(false);
+    prefs().setWriteRH(false);
+    return readAll(*chosen);
+  }
   VORNDevice& device() { return *delegate.localVorn; }
   VORNPrefs& prefs() { return *delegate.prefs; }
 
@@ -177,13 +190,7 @@ TEST_F(Recording, SavePanelOpensWhereTheRecordingsAre) {
 }
 
 TEST_F(Recording, EachLineFollowsTheFormatsInForceWhenItIsWritten) {
-  chosen = path("a.xls");
-  delegate.RecordToFile();
-  const QByteArray header = readAll(*chosen);
-  prefs().setWriteTempF(false);  // only the two lines below, not the header, see this
-  prefs().setWriteDPC(false);
-  prefs().setWriteDPF(false);
-  prefs().setWriteRH(false);
+  const QByteArray header = recordTempCAlone();  // only the lines below see the switches
 
   prefs().setFileNumberFMT("%.1f C");
   prefs().setFileDateFMT("HH:mm");
@@ -194,13 +201,7 @@ TEST_F(Recording, EachLineFollowsTheFormatsInForceWhenItIsWritten) {
 }
 
 TEST_F(Recording, ALineOutsideMacRomanIsSkippedAndTheNextOneWritten) {
-  chosen = path("a.xls");
-  delegate.RecordToFile();
-  const QByteArray header = readAll(*chosen);
-  prefs().setWriteTempF(false);
-  prefs().setWriteDPC(false);
-  prefs().setWriteDPF(false);
-  prefs().setWriteRH(false);
+  const QByteArray header = recordTempCAlone();
 
   prefs().setFileDateFMT(QString::fromUtf8("'\u4e2d' HH"));
   EXPECT_FALSE(delegate.writeDataToFile());
@@ -211,6 +212,27 @@ TEST_F(Recording, ALineOutsideMacRomanIsSkippedAndTheNextOneWritten) {
   EXPECT_TRUE(delegate.writeDataToFile());
   EXPECT_FALSE(device().writeFailed());
   EXPECT_EQ(readAll(*chosen), header + "05\t21.3400\n");
+}
+
+// Where the locale's own digits have no Mac OS Roman byte, the file's dates take Latin digits in
+// the locale's pattern; the scripting reply keeps the locale's digits, and a pattern of names
+// outside Mac OS Roman still loses its line.
+TEST_F(Recording, ArabicIndicDigitsBecomeLatinInTheFileAlone) {
+  const KeptIcuLocale kept;
+  useZoneAndLocale("America/New_York", "ar_EG");
+  const QByteArray header = recordTempCAlone();
+
+  prefs().setFileDateFMT("yyyy-MM-dd HH:mm:ss");
+  EXPECT_TRUE(delegate.writeDataToFile());
+  EXPECT_EQ(readAll(*chosen), header + "2026-03-04 05:06:07\t21.3400\n");
+  EXPECT_EQ(device().vornDataCat("yyyy-MM-dd HH:mm:ss").value("currDate").toString(),
+            QString::fromUtf16(u"\u0662\u0660\u0662\u0666-\u0660\u0663-\u0660\u0664 "
+                               u"\u0660\u0665:\u0660\u0666:\u0660\u0667"));
+
+  prefs().setFileDateFMT("MMM d, yyyy HH:mm:ss");
+  EXPECT_FALSE(delegate.writeDataToFile());
+  EXPECT_TRUE(device().writeFailed());
+  EXPECT_EQ(readAll(*chosen), header + "2026-03-04 05:06:07\t21.3400\n");
 }
 
 TEST_F(Recording, RecordWhileNotConnectedDoesNothing) {

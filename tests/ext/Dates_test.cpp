@@ -2,6 +2,7 @@
 
 #include "ZoneAndLocale.h"
 #include "platform/text/DateDetector.h"
+#include "platform/text/MacRoman.h"
 
 #include <QFile>
 
@@ -123,26 +124,84 @@ TEST_F(DatesTest, FreeTextDetection) {
   }
 }
 
-// Every pattern of the preferences' pop-up must read back as the instant it was written from.
+// Every pattern of the preferences' pop-up must read back as the instant it was written from, as
+// the screen shows it and as a recording file holds it.
 TEST(DatesRoundTrip, EveryPopUpPatternReadsBackToTheSecond) {
   const QDateTime instants[] = {
       local(2025, 6, 3, 9, 5, 7),    local(2025, 11, 20, 21, 59, 59), local(2026, 1, 1, 0, 0, 1),
       local(2025, 3, 10, 12, 30, 0), local(2024, 2, 29, 23, 0, 0),
   };
-  // Names, marks, digits and calendars (Buddhist, Persian) of the formatting locale.
-  for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ru_RU",  "pl_PL",
-                             "ja_JP", "zh_CN", "ko_KR", "ar_EG", "fa_IR", "th_TH",  "hi_IN",
-                             "bn_BD", "he_IL", "vi_VN", "dz_BT", "ccp",   "ff_Adlm"}) {
+  // Names, marks, digits and calendars (Buddhist, Persian, Islamic) of the formatting locale.
+  for (const char* locale :
+       {"en_US", "en_GB", "de_DE", "fr_FR", "es_ES", "ru_RU",  "pl_PL", "ja_JP",
+        "zh_CN", "ko_KR", "ar_EG", "ar_SA", "fa_IR", "th_TH",  "hi_IN", "bn_BD",
+        "my_MM", "he_IL", "vi_VN", "dz_BT", "ccp",   "ff_Adlm"}) {
     useZoneAndLocale("America/New_York", locale);
     const DateDetector detector;
     for (const char* pattern : kPopUpPatterns) {
       for (const QDateTime& instant : instants) {
-        const QString text = stringFromDateFormat(instant, pattern);
-        EXPECT_EQ(DateFromParsedString(text, detector), std::optional<QDateTime>(instant))
-            << locale << " " << pattern << " " << text.toStdString();
+        for (const QString& text : {stringFromDateFormat(instant, pattern),
+                                    dateAsMacRomanStringWithFormat(instant, pattern)}) {
+          EXPECT_EQ(DateFromParsedString(text, detector), std::optional<QDateTime>(instant))
+              << locale << " " << pattern << " " << text.toStdString();
+        }
       }
     }
   }
+}
+
+// A recording file's date texts: Latin digits where the locale's own digits have no Mac OS Roman
+// byte, in the locale's calendar; the texts on screen keep the locale's digits, and names that Mac
+// OS Roman cannot hold stay as they are.
+TEST(DatesMacRoman, LatinDigitsWhereTheLocalesOwnAreNotInMacRoman) {
+  struct Case {
+    const char* locale;
+    const char16_t* shown;  // "MM/dd/yyyy HH:mm:ss" on screen
+    const char* file;       // the same in a recording file
+    bool monthInMacRoman;   // "MMM d, yyyy" fits Mac OS Roman
+  };
+  const Case cases[] = {
+      {"ar_EG",
+       u"\u0660\u0661/\u0661\u0665/\u0662\u0660\u0662\u0664 "
+       u"\u0661\u0663:\u0664\u0665:\u0661\u0660",
+       "01/15/2024 13:45:10", false},
+      {"ar_SA",
+       u"\u0660\u0667/\u0660\u0663/\u0661\u0664\u0664\u0665 "
+       u"\u0661\u0663:\u0664\u0665:\u0661\u0660",
+       "07/03/1445 13:45:10", false},  // Umm al-Qura
+      {"fa_IR",
+       u"\u06F1\u06F0/\u06F2\u06F5/\u06F1\u06F4\u06F0\u06F2 "
+       u"\u06F1\u06F3:\u06F4\u06F5:\u06F1\u06F0",
+       "10/25/1402 13:45:10", false},  // Persian
+      {"bn_BD",
+       u"\u09E6\u09E7/\u09E7\u09EB/\u09E8\u09E6\u09E8\u09EA "
+       u"\u09E7\u09E9:\u09EA\u09EB:\u09E7\u09E6",
+       "01/15/2024 13:45:10", false},
+      {"my_MM",
+       u"\u1040\u1041/\u1041\u1045/\u1042\u1040\u1042\u1044 "
+       u"\u1041\u1043:\u1044\u1045:\u1041\u1040",
+       "01/15/2024 13:45:10", false},
+      {"de_DE", u"01/15/2024 13:45:10", "01/15/2024 13:45:10", true},
+      {"th_TH", u"01/15/2567 13:45:10", "01/15/2567 13:45:10", false},  // Buddhist, Latin digits
+  };
+  const QDateTime instant = local(2024, 1, 15, 13, 45, 10);
+  for (const Case& c : cases) {
+    useZoneAndLocale("America/New_York", c.locale);
+    EXPECT_EQ(stringFromDateFormat(instant, "MM/dd/yyyy HH:mm:ss"), QString::fromUtf16(c.shown))
+        << c.locale;
+    EXPECT_EQ(dateAsStringWithFormat(instant, "MM/dd/yyyy HH:mm:ss"), QString::fromUtf16(c.shown))
+        << c.locale;
+    EXPECT_EQ(dateAsMacRomanStringWithFormat(instant, "MM/dd/yyyy HH:mm:ss"), c.file) << c.locale;
+    // The pop-up's patterns of digits alone always fit.
+    for (const char* pattern : {"MM/dd/yyyy HH:mm:ss", "M/d/yy HH:mm:ss", "M/d/yy H:m:s"}) {
+      EXPECT_TRUE(MacRoman::encode(dateAsMacRomanStringWithFormat(instant, pattern)))
+          << c.locale << " " << pattern;
+    }
+    const QString named = dateAsMacRomanStringWithFormat(instant, "MMM d, yyyy");
+    EXPECT_EQ(MacRoman::encode(named).has_value(), c.monthInMacRoman)
+        << c.locale << " " << named.toStdString();
+  }
+  EXPECT_EQ(dateAsMacRomanStringWithFormat(QDateTime(), "MM/dd/yyyy"), "");
 }
 
 TEST_F(DatesTest, HoursSince) {
