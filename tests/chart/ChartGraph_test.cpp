@@ -183,6 +183,60 @@ TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
   }
 }
 
+// X labels stay centred on their ticks and whole inside the chart, two points from its edges: the
+// plot area gives up the width that half of the last (or the first) label lacks, and labels that
+// fit move nothing.
+TEST(GraphLayout, XLabelsStayWholeAndCentredOnTheirTicks) {
+  struct Text : ChartLabelFormatter {
+    QString text;
+    explicit Text(const char* t) : text(QString::fromLatin1(t)) {}
+    QString stringForValue(double) const override { return text; }
+  };
+  const struct {
+    const char* name;
+    const char* text;  // of every label
+    double leftPadding;
+    bool rightMoves, leftMoves;
+  } cases[] = {
+      {"minutes", "9:08 AM", 110, false, false},
+      {"seconds", "1:00:07 PM", 110, true, false},
+      {"tenths of a second", "9:00:00.5 AM", 110, true, false},
+      {"seconds beside a narrow left padding", "1:00:07 PM", 20, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart_fixture::RecordingChart chart(false);
+    ChartGraph& g = chart.graph;
+    g.plotAreaFrame().setPadding({c.leftPadding, 40, 40, 85});
+    chart.setRanges({0, 7}, {0, 90});
+    g.xAxis().setMajorIntervalLength(1);
+    g.xAxis().setLabelFormatter(std::make_shared<Text>(c.text));
+    const ChartGraphLayout l = g.layout();
+    const ChartTicks ticks =
+        g.xAxis().ticks(g.defaultPlotSpace().xRange(), int(l.plotArea.width()));
+    const ChartScaleMap map = g.defaultPlotSpace().xScaleMap(l.plotArea.width());
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(g.xAxis(), ticks, map, l);
+    ASSERT_EQ(labels.size(), 8);
+    for (const ChartAxisLabel& label : labels) {
+      EXPECT_NEAR(label.rect.center().x(), l.plotArea.x() + map.transform(label.value), 1e-9)
+          << label.value;
+      EXPECT_GE(label.rect.left(), 2 - 1e-9) << label.value;
+      EXPECT_LE(label.rect.right(), 958 + 1e-9) << label.value;
+    }
+    if (c.rightMoves) {
+      EXPECT_NEAR(labels.last().rect.right(), 958, 1e-9);  // just the room it lacks
+    } else {
+      EXPECT_DOUBLE_EQ(l.plotArea.right(), 920);
+    }
+    if (c.leftMoves) {
+      EXPECT_NEAR(labels.first().rect.left(), 2, 1e-9);
+    } else {
+      EXPECT_DOUBLE_EQ(l.plotArea.x(), c.leftPadding);
+    }
+    EXPECT_EQ(g.plotAreaRect(), l.plotArea);  // hit tests and zoom use the same
+  }
+}
+
 TEST(GraphLayout, TitleHangsFromTheFrameTop) {
   Fixture f;
   ChartTextStyle style;

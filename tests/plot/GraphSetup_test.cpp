@@ -240,8 +240,8 @@ TEST_F(GraphSetup, SetUpAndZoomOutSetTheAxesAlikeButForTheNumberStyle) {
 }
 
 // Tick labels of a date plot at the window's default and minimum sizes (with and without the
-// toolbar's height) and a Letter page: apart from each other and whole inside the chart, at spans
-// of seconds, a day, days and months.
+// toolbar's height) and a Letter page: apart from each other, centred on their ticks and whole
+// inside the chart, at spans of seconds, a day, days and months.
 TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
   const struct {
     const char* name;
@@ -280,6 +280,11 @@ TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
         for (qsizetype i = 0; i < labels.size(); ++i) {
           const QRectF& r = labels[i].rect;
           EXPECT_TRUE(layout.bounds.contains(r)) << labels[i].text.toStdString();
+          // Centred on its tick: the plot area made the room, the label did not move off it.
+          const double at =
+              (isX ? layout.plotArea.x() : layout.plotArea.y()) + map.transform(labels[i].value);
+          EXPECT_NEAR(isX ? r.center().x() : r.center().y(), at, 1e-9)
+              << labels[i].text.toStdString();
           if (i > 0) {
             const QRectF& before = labels[i - 1].rect;
             const double gap = isX ? r.left() - before.right() : r.top() - before.bottom();
