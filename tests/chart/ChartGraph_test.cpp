@@ -363,7 +363,7 @@ TEST(GraphAnnotations, AnchoredAtDataValues) {
 }
 
 // Content kept inside the plot area stays clear of the axis lines along its left and bottom edge,
-// and of nothing along the others.
+// and of nothing along the others, and is shown only while its anchor is in the plot area.
 TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
   Fixture f;
   f.graph.yAxis().setAxisLineStyle(ChartLineStyle{2, ChartColor::blackColor()});
@@ -376,6 +376,8 @@ TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
     label.setKeepsInsidePlotArea(true);
     label.setInsideMargins(margins);
     const QRectF frame = label.frameInPlotArea(f.graph.defaultPlotSpace());
+    EXPECT_TRUE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                              f.graph.defaultPlotSpace().yScaleMap()));  // on the area's edge
     if (corner.x() == 0) {
       EXPECT_DOUBLE_EQ(frame.left(), 3);
       EXPECT_DOUBLE_EQ(frame.top(), 2.5);  // y upward: its lower edge
@@ -383,6 +385,15 @@ TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
       EXPECT_DOUBLE_EQ(frame.right(), 650);
       EXPECT_DOUBLE_EQ(frame.bottom(), 415);
     }
+  }
+  // Its point zoomed out of view, it is not shown; content not kept inside (a zoom box) is.
+  for (const QPointF outside : {QPointF(100.5, 25), QPointF(50, -0.1)}) {
+    ChartAnnotation label(outside, text);
+    EXPECT_TRUE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                              f.graph.defaultPlotSpace().yScaleMap()));
+    label.setKeepsInsidePlotArea(true);
+    EXPECT_FALSE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                               f.graph.defaultPlotSpace().yScaleMap()));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ZoneAndLocale.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxis.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
@@ -230,13 +231,42 @@ TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
   }
 }
 
-TEST_F(PlotInteraction, ZoomInKeepsTheLabelAndZoomOutRemovesIt) {
-  plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);
+// A zoom-in keeps the label anchored at its point: drawn while the point is in view, not drawn at
+// all (rather than in a corner, as if it labelled a point there) once the zoom leaves the point
+// outside. A zoom-out removes it.
+TEST_F(PlotInteraction, ZoomInKeepsTheLabelAtItsPointAndZoomOutRemovesIt) {
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);  // RelHum% at 60 seconds
   ASSERT_EQ(annotations().size(), 1);
-  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.1, 0.1));
-  QTest::mouseMove(view, atFraction(0.9, 0.9));
-  QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.9, 0.9));
-  EXPECT_EQ(annotations().size(), 1);
+  const QPointF anchor = annotations().first()->anchorPlotPoint();
+  auto drawsTheLabel = [&] {
+    const QSizeF size = graph().bounds().size();
+    QImage without(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    without.fill(Qt::transparent);
+    graph().renderInto(without, QRectF(QPointF(0, 0), size), size, false);
+    return graph().imageOfLayer() != without;
+  };
+  auto paintedRects = [&] {
+    return ChartAnnotationPainter::paintedRects(graph(), graph().plotAreaRect(),
+                                                graph().bounds().height());
+  };
+  auto zoom = [&](QPoint from, QPoint to) {
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  };
+  EXPECT_TRUE(drawsTheLabel());
+  zoom(atFraction(0.1, 0.1), atFraction(0.9, 0.9));
+  ASSERT_EQ(annotations().size(), 1);
+  EXPECT_TRUE(drawsTheLabel());
+  EXPECT_EQ(paintedRects().size(), 1);
+
+  zoom(atFraction(0.02, 0.05), atFraction(0.3, 0.95));  // left of the point
+  ASSERT_LT(xRange().maxLimit(), anchor.x());
+  ASSERT_EQ(annotations().size(), 1);
+  EXPECT_EQ(annotations().first()->anchorPlotPoint(), anchor);
+  EXPECT_FALSE(drawsTheLabel());
+  EXPECT_TRUE(paintedRects().isEmpty());  // nor does the view draw it over the kept chart
+
   plot->PlotZoomOut();
   EXPECT_TRUE(annotations().isEmpty());
 }
