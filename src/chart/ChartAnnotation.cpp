@@ -61,3 +61,15 @@ QRectF ChartAnnotation::frameInPlotArea(const ChartScaleMap& x, const ChartScale
   }
   return frame;
 }
+
+bool ChartAnnotation::isShown(const ChartScaleMap& x, const ChartScaleMap& y) const {
+  if (!m_keepsInsidePlotArea) return true;
+  // Kept inside, it would stand in the plot area as if it belonged to a point there. A rounding
+  // error past an edge still counts as on it.
+  auto within = [](const ChartScaleMap& map, double value) {
+    const double at = map.transform(value) - map.viewStart();
+    const double slack = 1e-9 * std::max(1.0, std::abs(map.viewLength()));
+    return at >= -slack && at <= map.viewLength() + slack;
+  };
+  return within(x, m_anchorPlotPoint.x()) && within(y, m_anchorPlotPoint.y());
+}

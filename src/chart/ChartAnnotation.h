@@ -37,7 +37,8 @@ class ChartAnnotation : public ChartElement {
   QPointF displacement() const { return m_displacement; }
   void setDisplacement(QPointF v);
   // Set: content that would reach past the plot area above or below is mirrored to the anchor's
-  // other side where it fits there, and what still reaches past is moved inward.
+  // other side where it fits there, and what still reaches past is moved inward; while the anchor
+  // itself lies outside the plot area (zoomed away from), the content is not shown at all.
   bool keepsInsidePlotArea() const { return m_keepsInsidePlotArea; }
   void setKeepsInsidePlotArea(bool v);
   // Kept inside the plot area, content leaves these points free inside its edges (the axis lines
@@ -51,6 +52,8 @@ class ChartAnnotation : public ChartElement {
   QRectF frameInPlotArea(const ChartPlotSpace& space) const;
   // The same through given maps (a plot area laid out at another size).
   QRectF frameInPlotArea(const ChartScaleMap& x, const ChartScaleMap& y) const;
+  // Whether the content is drawn over a plot area with these maps.
+  bool isShown(const ChartScaleMap& x, const ChartScaleMap& y) const;
 
  private:
   QPointF m_anchorPlotPoint;

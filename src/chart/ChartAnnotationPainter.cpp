@@ -20,13 +20,14 @@ double reachPastFrame(const ChartAnnotation& annotation) {
   return reach;
 }
 
-// Visits each drawable annotation with its frame in painter coordinates.
+// Visits each annotation that is shown and drawable, with its frame in painter coordinates.
 template <typename Visit>
 void forEachFrame(const ChartGraph& graph, const QRectF& plotArea, double height, Visit visit) {
   const ChartPlotSpace& space = graph.defaultPlotSpace();
   const ChartScaleMap xMap = space.xScaleMap(plotArea.width());
   const ChartScaleMap yMap = space.yScaleMap(plotArea.height());
   for (const auto& annotation : graph.plotArea().annotations()) {
+    if (!annotation->isShown(xMap, yMap)) continue;
     const QRectF inArea = annotation->frameInPlotArea(xMap, yMap).translated(plotArea.topLeft());
     // Text and boxes placed from data values may land anywhere; what is not finite is not drawn.
     const QRectF box(inArea.x(), height - inArea.y() - inArea.height(), inArea.width(),

@@ -25,19 +25,13 @@ bool apart(const QList<ChartAxisLabel>& labels, bool horizontal) {
   return true;
 }
 
-}  // namespace
-
-double ChartAxisLabels::distanceFromTheAxis(const ChartAxis& axis) {
-  return axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
-}
-
-QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const ChartTicks& ticks,
-                                              const ChartScaleMap& map,
-                                              const ChartGraphLayout& layout) {
+QList<ChartAxisLabel> labelsAt(const ChartAxis& axis, const ChartTicks& ticks,
+                               const ChartScaleMap& map, const ChartGraphLayout& layout,
+                               bool inside) {
   QList<ChartAxisLabel> all;
   if (axis.labelingPolicy() == ChartLabelingPolicy::None) return all;
   const QFontMetricsF metrics(axis.labelTextStyle().font());
-  const double gap = distanceFromTheAxis(axis);
+  const double gap = ChartAxisLabels::distanceFromTheAxis(axis);
   const QRectF& area = layout.plotArea;
   const bool horizontal = axis.coordinate() == ChartCoordinate::X;
   for (double value : ticks.major) {
@@ -56,7 +50,7 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
       label.rect = QRectF(area.x() - gap - size.width(), centre - size.height() / 2, size.width(),
                           size.height());
     }
-    if (!layout.bounds.isEmpty()) label.rect = movedInside(label.rect, layout.bounds);
+    if (inside && !layout.bounds.isEmpty()) label.rect = movedInside(label.rect, layout.bounds);
     all << label;
   }
   // The fewest labels dropped: the smallest stride from the first tick that keeps them apart.
@@ -66,4 +60,22 @@ QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const Chart
     if (apart(every, horizontal)) return every;
   }
   return all.mid(0, 1);
+}
+
+}  // namespace
+
+double ChartAxisLabels::distanceFromTheAxis(const ChartAxis& axis) {
+  return axis.majorTickOutside() + std::max(0.0, axis.labelOffset());
+}
+
+QList<ChartAxisLabel> ChartAxisLabels::layout(const ChartAxis& axis, const ChartTicks& ticks,
+                                              const ChartScaleMap& map,
+                                              const ChartGraphLayout& layout) {
+  return labelsAt(axis, ticks, map, layout, true);
+}
+
+QList<ChartAxisLabel> ChartAxisLabels::centred(const ChartAxis& axis, const ChartTicks& ticks,
+                                               const ChartScaleMap& map,
+                                               const ChartGraphLayout& layout) {
+  return labelsAt(axis, ticks, map, layout, false);
 }

@@ -26,10 +26,14 @@ class ChartAxisLabels {
   // the outer half of the major tick plus the label offset away from the axis line. `map` is the
   // axis' scale map over the plot area (positions from the plot area's left or bottom edge).
   // Where labels at every major tick would come closer than kMinimumGap, every second (third, …)
-  // major tick is labelled, counted from the first; a label reaching past the layout's bounds is
-  // moved inward to lie whole inside them.
+  // major tick is labelled, counted from the first; a label reaching past the layout's bounds
+  // (where the graph could not make room for it) is moved inward to lie whole inside them.
   static QList<ChartAxisLabel> layout(const ChartAxis& axis, const ChartTicks& ticks,
                                       const ChartScaleMap& map, const ChartGraphLayout& layout);
+  // The same labels, each centred on its tick wherever that puts it: how far they reach past the
+  // bounds tells a graph how much room to make for them.
+  static QList<ChartAxisLabel> centred(const ChartAxis& axis, const ChartTicks& ticks,
+                                       const ChartScaleMap& map, const ChartGraphLayout& layout);
 
   // From the axis line to the near edge of its labels: the outer half of the major tick plus the
   // label offset.

@@ -28,8 +28,12 @@ ChartLineStyle line(ChartColor color, double width) { return ChartLineStyle{widt
 constexpr double kLegendEdgeMargin = 2;
 // Content kept clear of an axis line leaves this gap beside it.
 constexpr double kClearOfAxisLine = 2;
-// A plot area gives up no more of its height to the legend than leaves this share of it.
+// A plot area gives up no more of its height to the legend, nor of its width to the tick labels,
+// than leaves this share of it.
 constexpr double kLeastPlotAreaShare = 0.5;
+// Tick labels keep this far inside the chart's edges: a glyph's ink may reach a little past its
+// advance.
+constexpr double kLabelEdgeMargin = 2;
 
 // The widest a legend may be before it wraps: moved sideways by `shift`, it still fits the chart.
 double legendWidth(const ChartGraphLayout& layout, double shift) {
@@ -135,7 +139,9 @@ ChartGraphLayout ChartGraph::layoutAt(QSizeF size) const {
     const double top = out.plotAreaFrame.y() + out.plotAreaFrame.height() + m_titleDisplacement.y();
     out.title = QRectF(centre - text.width() / 2, top - text.height(), text.width(), text.height());
   }
+  const double paddedWidth = out.plotArea.width();
   makeRoomForTheYLabels(out);
+  makeRoomForTheXLabels(out, paddedWidth * kLeastPlotAreaShare);
   if (m_legend) {
     out.legend = m_legend->layout(legendWidth(out, m_legendDisplacement.x()));
     out.legendFrame = ChartLegend::frameForAnchor(out.bounds, out.legend.size, m_legendAnchor,
@@ -167,6 +173,36 @@ void ChartGraph::makeRoomForTheYLabels(ChartGraphLayout& layout) const {
   if (!(shift > 0)) return;
   area.setX(area.x() + shift);  // its right edge stays
   layout.yTitleOffset += shift;
+}
+
+void ChartGraph::makeRoomForTheXLabels(ChartGraphLayout& layout, double leastWidth) const {
+  QRectF& area = layout.plotArea;
+  const double left = layout.bounds.left() + kLabelEdgeMargin;
+  const double right = layout.bounds.right() - kLabelEdgeMargin;
+  // A narrower plot area moves the labels and may label fewer ticks: a few rounds settle it.
+  for (int round = 0; round < 4 && area.width() > leastWidth; ++round) {
+    const ChartTicks ticks =
+        m_xAxis.ticks(m_plotSpace.xRange(), ChartTicks::maxMajorFor(area.width()));
+    const ChartScaleMap map = m_plotSpace.xScaleMap(area.width());
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::centred(m_xAxis, ticks, map, layout);
+    // A label at fraction f of the width stands at x + f * width. The right edge comes in first,
+    // the left edge staying; then the left edge, the right edge staying.
+    double toRight = area.width();
+    for (const ChartAxisLabel& label : labels) {
+      const double f = (label.rect.center().x() - area.x()) / area.width();
+      if (f > 0) toRight = std::min(toRight, (right - label.rect.width() / 2 - area.x()) / f);
+    }
+    toRight = std::max(toRight, leastWidth);
+    const double end = area.x() + toRight;
+    double toLeft = toRight;
+    for (const ChartAxisLabel& label : labels) {
+      const double f = (label.rect.center().x() - area.x()) / area.width();
+      if (f < 1) toLeft = std::min(toLeft, (end - left - label.rect.width() / 2) / (1 - f));
+    }
+    toLeft = std::max(toLeft, leastWidth);
+    if (!(toLeft < area.width())) return;
+    area = QRectF(end - toLeft, area.y(), toLeft, area.height());
+  }
 }
 
 double ChartGraph::lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const {

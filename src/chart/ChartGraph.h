@@ -161,12 +161,15 @@ class ChartGraph : public ChartElement {
   }
 
  private:
-  // Y labels wider than the room the y title leaves them: the plot area moves right by what they
-  // lack, away from the title, which stays where it stood.
   // The layout at `size`, from the kept one where it is of that size; valid until the next call.
   const ChartGraphLayout& keptLayout(QSizeF size) const;
   ChartGraphLayout layoutAt(QSizeF size) const;
+  // Y labels wider than the room the y title leaves them: the plot area moves right by what they
+  // lack, away from the title, which stays where it stood.
   void makeRoomForTheYLabels(ChartGraphLayout& layout) const;
+  // X labels centred on their ticks that would reach past the chart's left or right edge: the
+  // plot area gives up the width they lack, down to `leastWidth`.
+  void makeRoomForTheXLabels(ChartGraphLayout& layout, double leastWidth) const;
   // The bottom edge of the x labels and title, whichever is lower (y upward).
   double lowestTextBelowThePlotArea(const ChartGraphLayout& layout) const;
   // A legend along the bottom edge that would reach up to the x labels or title moves down, and

@@ -1,9 +1,12 @@
 #include "plot/PlotDateLabels.h"
 
-#include "chart/ChartTicks.h"
+#include "chart/ChartDistinctLabels.h"
 #include "chart/ChartTimeFormatter.h"
 #include "ext/Dates.h"
 
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 
 using namespace KTStrLib;
@@ -31,31 +34,16 @@ std::optional<QString> finer(QString pattern) {
   return std::nullopt;
 }
 
-bool neighboursDiffer(const QString& pattern, const QDateTime& reference,
-                      const QList<double>& ticks) {
-  const ChartTimeFormatter formatter(pattern, reference);
-  QString previous;
-  for (qsizetype i = 0; i < ticks.size(); ++i) {
-    QString label = formatter.stringForValue(ticks.at(i));
-    if (i > 0 && label == previous) return false;
-    previous = std::move(label);
-  }
-  return true;
-}
-
 }  // namespace
 
 QString distinctPattern(const QString& pattern, const QDateTime& reference, double axisMin,
                         double axisMax, double interval) {
-  const QList<double> ticks =
-      ChartTicks::fixedInterval({axisMin, axisMax - axisMin}, interval, 0).major;
-  QString distinct = pattern;
-  while (!neighboursDiffer(distinct, reference, ticks)) {
-    std::optional<QString> next = finer(distinct);
-    if (!next) break;
-    distinct = std::move(*next);
-  }
-  return distinct;
+  QStringList patterns{pattern};
+  while (std::optional<QString> next = finer(patterns.last())) patterns << *next;
+  const qsizetype chosen = ChartDistinctLabels::firstTellingApart(
+      ChartDistinctLabels::majors(axisMin, axisMax, interval), patterns.size(),
+      [&](qsizetype i) { return std::make_shared<ChartTimeFormatter>(patterns.at(i), reference); });
+  return patterns.at(chosen);
 }
 
 QString title(const QString& plotTitle, const QDateTime& dMin, const QDateTime& dMax) {

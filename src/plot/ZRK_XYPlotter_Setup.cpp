@@ -1,3 +1,4 @@
+#include "chart/ChartDistinctLabels.h"
 #include "chart/ChartGraph.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartNumberFormatter.h"
@@ -5,6 +6,7 @@
 #include "plot/KTVHelpers.h"
 #include "plot/ZRK_XYPlotter.h"
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 
@@ -24,6 +26,22 @@ std::shared_ptr<const ChartLabelFormatter> numberFormatter(double fewest, double
   formatter->setMaximumFractionDigits(int(most));
   formatter->setMinimumFractionDigits(int(fewest));
   return formatter;
+}
+
+// Fraction digits beyond these tell no neighbouring doubles apart that fewer do not.
+constexpr int kMostFractionDigits = 15;
+
+// The digits of the axis arithmetic where they tell the neighbouring majors apart; else, as for a
+// narrow range of large values zoomed into, the fewest more that do.
+std::shared_ptr<const ChartLabelFormatter> distinctNumberFormatter(double fewest, double most,
+                                                                   int style, double axisMin,
+                                                                   double axisMax,
+                                                                   double interval) {
+  const qsizetype more = ChartDistinctLabels::firstTellingApart(
+      ChartDistinctLabels::majors(axisMin, axisMax, interval),
+      std::max(1, kMostFractionDigits - int(most) + 1),
+      [&](qsizetype extra) { return numberFormatter(fewest + extra, most + extra, style); });
+  return numberFormatter(fewest + more, most + more, style);
 }
 
 // Both axes share the grid, line and text styles; the rest is the axis's own.
@@ -95,8 +113,9 @@ void ZRK_XYPlotter::applyAxisFields(bool styled) {
   }
   y.setTitleLocation(std::midpoint(minimumValueForYAxis, maximumValueForYAxis));
   y.setLabelFormatter(
-      numberFormatter(minimumDecimalsForY, maximumDecimalsForY,
-                      styled ? int(yLabelNumberStyle) : ChartNumberFormatter::NoStyle));
+      distinctNumberFormatter(minimumDecimalsForY, maximumDecimalsForY,
+                              styled ? int(yLabelNumberStyle) : ChartNumberFormatter::NoStyle,
+                              minimumValueForYAxis, maximumValueForYAxis, majorIntervalLengthForY));
 }
 
 void ZRK_XYPlotter::setupScatterPlots() {

@@ -1,6 +1,7 @@
 #include "chart/ChartGraph.h"
 #include "ChartFixtureGraphs.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartHostingView.h"
 #include "chart/ChartLegend.h"
@@ -135,18 +136,23 @@ TEST(GraphLayout, LegendUnderTheXTitleWithItsDescent) {
 }
 
 // Y labels wider than the room between the y title and the axis move the plot area right, away
-// from the title, until the widest keeps the label offset from it; labels that fit move nothing.
+// from the title, until the widest keeps the label offset from it; labels that fit move nothing;
+// labels wider than the chart can hold leave the plot area half its width, and run on.
 TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
+  enum class Area { Stays, MovesRight, KeepsHalf };
   const struct {
     const char* name;
     QPointF range;
     int style;
-    bool moves;
+    Area area;
   } cases[] = {
-      {"sensor values", {0, 90}, ChartNumberFormatter::NoStyle, false},
-      {"values near 1.2e7", {1.2e7, 1.32e7}, ChartNumberFormatter::NoStyle, true},
-      {"scientific values below 1", {0.02, 0.026}, ChartNumberFormatter::Scientific, true},
-      {"values of hundreds of digits", {0, 9e299}, ChartNumberFormatter::NoStyle, true},
+      {"sensor values", {0, 90}, ChartNumberFormatter::NoStyle, Area::Stays},
+      {"values near 1.2e7", {1.2e7, 1.32e7}, ChartNumberFormatter::NoStyle, Area::MovesRight},
+      {"scientific values below 1",
+       {0.02, 0.026},
+       ChartNumberFormatter::Scientific,
+       Area::MovesRight},
+      {"values of hundreds of digits", {0, 9e299}, ChartNumberFormatter::NoStyle, Area::KeepsHalf},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,19 +173,78 @@ TEST(GraphLayout, WideYLabelsMoveTheYTitleAndThePlotArea) {
     double left = l.plotArea.x();
     for (const ChartAxisLabel& label : labels) left = std::min(left, label.rect.left());
     const double titleRight = l.plotArea.x() - l.yTitleOffset;
-    if (c.moves && l.plotArea.width() <= 810 / 2.0) {
-      // Too wide for the chart: the plot area keeps half its width, the labels run on.
-      EXPECT_DOUBLE_EQ(l.plotArea.width(), 810 / 2.0);
-      EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());
-    } else if (c.moves) {
-      EXPECT_GT(l.plotArea.x(), 110);
-      EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());  // the title stays
-      EXPECT_NEAR(left, titleRight + g.yAxis().labelOffset(), 1e-9);
-    } else {
-      EXPECT_EQ(l.plotArea.x(), 110);
-      EXPECT_EQ(l.yTitleOffset, g.yAxis().titleOffset());
-      EXPECT_GE(left, titleRight + g.yAxis().labelOffset());
+    switch (c.area) {
+      case Area::Stays:
+        EXPECT_EQ(l.plotArea.x(), 110);
+        EXPECT_EQ(l.yTitleOffset, g.yAxis().titleOffset());
+        EXPECT_GE(left, titleRight + g.yAxis().labelOffset());
+        break;
+      case Area::MovesRight:
+        EXPECT_GT(l.plotArea.x(), 110);
+        EXPECT_GT(l.plotArea.width(), 810 / 2.0);
+        EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());  // the title stays
+        EXPECT_NEAR(left, titleRight + g.yAxis().labelOffset(), 1e-9);
+        break;
+      case Area::KeepsHalf:
+        EXPECT_DOUBLE_EQ(l.plotArea.width(), 810 / 2.0);
+        EXPECT_DOUBLE_EQ(titleRight, 110 - g.yAxis().titleOffset());
+        EXPECT_LT(left, titleRight + g.yAxis().labelOffset());  // they run on, under the title
+        break;
     }
+  }
+}
+
+// X labels stay centred on their ticks and whole inside the chart, two points from its edges: the
+// plot area gives up the width that half of the last (or the first) label lacks, and labels that
+// fit move nothing.
+TEST(GraphLayout, XLabelsStayWholeAndCentredOnTheirTicks) {
+  struct Text : ChartLabelFormatter {
+    QString text;
+    explicit Text(const char* t) : text(QString::fromLatin1(t)) {}
+    QString stringForValue(double) const override { return text; }
+  };
+  const struct {
+    const char* name;
+    const char* text;  // of every label
+    double leftPadding;
+    bool rightMoves, leftMoves;
+  } cases[] = {
+      {"minutes", "9:08 AM", 110, false, false},
+      {"seconds", "1:00:07 PM", 110, true, false},
+      {"tenths of a second", "9:00:00.5 AM", 110, true, false},
+      {"seconds beside a narrow left padding", "1:00:07 PM", 20, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart_fixture::RecordingChart chart(false);
+    ChartGraph& g = chart.graph;
+    g.plotAreaFrame().setPadding({c.leftPadding, 40, 40, 85});
+    chart.setRanges({0, 7}, {0, 90});
+    g.xAxis().setMajorIntervalLength(1);
+    g.xAxis().setLabelFormatter(std::make_shared<Text>(c.text));
+    const ChartGraphLayout l = g.layout();
+    const ChartTicks ticks =
+        g.xAxis().ticks(g.defaultPlotSpace().xRange(), int(l.plotArea.width()));
+    const ChartScaleMap map = g.defaultPlotSpace().xScaleMap(l.plotArea.width());
+    const QList<ChartAxisLabel> labels = ChartAxisLabels::layout(g.xAxis(), ticks, map, l);
+    ASSERT_EQ(labels.size(), 8);
+    for (const ChartAxisLabel& label : labels) {
+      EXPECT_NEAR(label.rect.center().x(), l.plotArea.x() + map.transform(label.value), 1e-9)
+          << label.value;
+      EXPECT_GE(label.rect.left(), 2 - 1e-9) << label.value;
+      EXPECT_LE(label.rect.right(), 958 + 1e-9) << label.value;
+    }
+    if (c.rightMoves) {
+      EXPECT_NEAR(labels.last().rect.right(), 958, 1e-9);  // just the room it lacks
+    } else {
+      EXPECT_DOUBLE_EQ(l.plotArea.right(), 920);
+    }
+    if (c.leftMoves) {
+      EXPECT_NEAR(labels.first().rect.left(), 2, 1e-9);
+    } else {
+      EXPECT_DOUBLE_EQ(l.plotArea.x(), c.leftPadding);
+    }
+    EXPECT_EQ(g.plotAreaRect(), l.plotArea);  // hit tests and zoom use the same
   }
 }
 
@@ -309,7 +374,7 @@ TEST(GraphAnnotations, AnchoredAtDataValues) {
 }
 
 // Content kept inside the plot area stays clear of the axis lines along its left and bottom edge,
-// and of nothing along the others.
+// and of nothing along the others, and is shown only while its anchor is in the plot area.
 TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
   Fixture f;
   f.graph.yAxis().setAxisLineStyle(ChartLineStyle{2, ChartColor::blackColor()});
@@ -322,6 +387,8 @@ TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
     label.setKeepsInsidePlotArea(true);
     label.setInsideMargins(margins);
     const QRectF frame = label.frameInPlotArea(f.graph.defaultPlotSpace());
+    EXPECT_TRUE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                              f.graph.defaultPlotSpace().yScaleMap()));  // on the area's edge
     if (corner.x() == 0) {
       EXPECT_DOUBLE_EQ(frame.left(), 3);
       EXPECT_DOUBLE_EQ(frame.top(), 2.5);  // y upward: its lower edge
@@ -329,6 +396,15 @@ TEST(GraphAnnotations, KeptInsideClearOfTheAxisLines) {
       EXPECT_DOUBLE_EQ(frame.right(), 650);
       EXPECT_DOUBLE_EQ(frame.bottom(), 415);
     }
+  }
+  // Its point zoomed out of view, it is not shown; content not kept inside (a zoom box) is.
+  for (const QPointF outside : {QPointF(100.5, 25), QPointF(50, -0.1)}) {
+    ChartAnnotation label(outside, text);
+    EXPECT_TRUE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                              f.graph.defaultPlotSpace().yScaleMap()));
+    label.setKeepsInsidePlotArea(true);
+    EXPECT_FALSE(label.isShown(f.graph.defaultPlotSpace().xScaleMap(),
+                               f.graph.defaultPlotSpace().yScaleMap()));
   }
 }
 
@@ -564,6 +640,10 @@ TEST(GraphRender, OneMapForDrawingHitsAndZoom) {
   }
 }
 
+// Ranges without length, not numbers, or reversed across the largest floats still give a chart:
+// its fill, both axis lines, and inside the plot area nothing but the symbols and the label where
+// the maps put them (a range without length puts every value in the middle), with no line or text
+// from a position that is not a number.
 TEST(GraphRender, DegenerateRangesStayDrawable) {
   Fixture f;
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -573,10 +653,43 @@ TEST(GraphRender, DegenerateRangesStayDrawable) {
   ChartTextLayer text{"label", {}, std::nullopt};
   f.graph.plotArea().addAnnotation(std::make_shared<ChartAnnotation>(QPointF(nan, 1e300), text));
   for (const ChartRange r : {ChartRange{5, 0}, ChartRange{nan, nan}, ChartRange{3.4e38, -6.8e38}}) {
+    SCOPED_TRACE(testing::Message() << r.location() << " + " << r.length());
     f.graph.defaultPlotSpace().setXRange(r);
     f.graph.defaultPlotSpace().setYRange(r);
     f.graph.xAxis().setMajorIntervalLength(r.length());
-    EXPECT_EQ(f.graph.imageOfLayer().size(), QSize(800, 600));
+    const QImage image = f.graph.imageOfLayer();
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(795, 595), qRgb(255, 255, 255));
+    // The axis lines along the plot area's left and bottom edges (painter rows count downward).
+    EXPECT_LT(qGray(image.pixel(110, 300)), 160);
+    EXPECT_LT(qGray(image.pixel(400, 475)), 160);
+    // Where the symbols and the label may stand, in painter coordinates.
+    QList<QRectF> drawn =
+        ChartAnnotationPainter::paintedRects(f.graph, f.graph.plotAreaRect(), 600);
+    int symbols = 0;
+    for (const auto& series : f.points.series) {
+      for (const QPointF& data : series) {
+        const QPointF g = f.graphPointOf(data);
+        if (!std::isfinite(g.x()) || !std::isfinite(g.y())) continue;
+        const QRectF symbol(g.x() - 5, 600 - g.y() - 5, 10, 10);
+        drawn << symbol;
+        for (int y = int(symbol.top()); y <= int(symbol.bottom()); ++y)
+          for (int x = int(symbol.left()); x <= int(symbol.right()); ++x)
+            symbols += image.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    }
+    EXPECT_GT(symbols, 0);
+    int stray = 0;
+    for (int y = 60 + 3; y < 475 - 3; ++y) {
+      for (int x = 110 + 3; x < 760 - 3; ++x) {
+        const bool allowed = std::any_of(drawn.cbegin(), drawn.cend(), [&](const QRectF& rect) {
+          return rect.adjusted(-1, -1, 1, 1).contains(x + 0.5, y + 0.5);
+        });
+        stray += !allowed && image.pixel(x, y) != qRgb(255, 255, 255);
+      }
+    }
+    EXPECT_EQ(stray, 0);
   }
 }
 

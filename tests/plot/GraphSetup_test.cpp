@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "ZoneAndLocale.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
@@ -41,6 +44,23 @@ class Plotter : public ZRK_XYPlotter {
   }
   int yTitleCalls = 0;
   void SetYAxisTitle() override { ++yTitleCalls; }
+  // A zoom box between two fractions of the plot area (0, 0 its bottom left).
+  void zoomTo(QPointF from, QPointF to) {
+    const QRectF area = graph->plotAreaRect();
+    auto at = [&](QPointF f) {
+      return QPointF(area.x() + f.x() * area.width(), area.y() + f.y() * area.height());
+    };
+    dragStart = at(from);
+    dragEnd = at(to);
+    PlotZoomIn();
+  }
+  // The y labels as the axis arithmetic's digits alone would give them.
+  std::unique_ptr<ChartNumberFormatter> arithmeticYLabels() const {
+    auto formatter = std::make_unique<ChartNumberFormatter>(int(yLabelNumberStyle));
+    formatter->setMinimumFractionDigits(int(minimumDecimalsForY));
+    formatter->setMaximumFractionDigits(int(maximumDecimalsForY));
+    return formatter;
+  }
 };
 
 ZRK_XYPlotHeaders headers(int series, qint64 xType, bool legend = true) {
@@ -240,8 +260,8 @@ TEST_F(GraphSetup, SetUpAndZoomOutSetTheAxesAlikeButForTheNumberStyle) {
 }
 
 // Tick labels of a date plot at the window's default and minimum sizes (with and without the
-// toolbar's height) and a Letter page: apart from each other and whole inside the chart, at spans
-// of seconds, a day, days and months.
+// toolbar's height) and a Letter page: apart from each other, centred on their ticks and whole
+// inside the chart, at spans of seconds, a day, days and months.
 TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
   const struct {
     const char* name;
@@ -280,6 +300,11 @@ TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
         for (qsizetype i = 0; i < labels.size(); ++i) {
           const QRectF& r = labels[i].rect;
           EXPECT_TRUE(layout.bounds.contains(r)) << labels[i].text.toStdString();
+          // Centred on its tick: the plot area made the room, the label did not move off it.
+          const double at =
+              (isX ? layout.plotArea.x() : layout.plotArea.y()) + map.transform(labels[i].value);
+          EXPECT_NEAR(isX ? r.center().x() : r.center().y(), at, 1e-9)
+              << labels[i].text.toStdString();
           if (i > 0) {
             const QRectF& before = labels[i - 1].rect;
             const double gap = isX ? r.left() - before.right() : r.top() - before.bottom();
@@ -289,6 +314,78 @@ TEST_F(GraphSetup, TickLabelsNeverTouchAndStayInsideTheChart) {
         }
       }
     }
+  }
+}
+
+// Values of large magnitude (and below 1, in scientific labels) zoomed into five times, then to the
+// smallest zoom there is: no two neighbouring y labels read the same. Where the axis arithmetic's
+// fraction digits tell them apart, the labels keep those digits.
+TEST_F(GraphSetup, ZoomedYLabelsOfNeighbouringMajorsDiffer) {
+  const struct {
+    const char* name;
+    double centre, spread;
+  } cases[] = {
+      {"values near 1.2e7", 12006633.881, 5},
+      {"values near 0.5", 0.5, 0.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plotter plotter(headers(1, 1, false));
+    QList<QStringList> records;
+    for (int i = 0; i <= 40; ++i) {
+      records << QStringList{QString::number(i),
+                             QString::number(c.centre + c.spread * std::sin(i / 4.0), 'f', 6)};
+    }
+    ASSERT_TRUE(plotter.loadPlotData(records, false));
+    plotter.setUpAll();
+    ChartGraph& graph = plotter.chart();
+    graph.setBounds(QRectF(0, 0, 960, 600));
+    plotter.PlotZoomOut();
+    auto labels = [&] {
+      QStringList texts;
+      for (double v : graph.yAxis().ticks(graph.defaultPlotSpace().yRange()).major)
+        texts << graph.yAxis().labelForValue(v);
+      return texts;
+    };
+    auto expectNeighboursDiffer = [&](const QStringList& texts) {
+      ASSERT_GE(texts.size(), 5);
+      for (qsizetype i = 1; i < texts.size(); ++i)
+        EXPECT_NE(texts[i - 1], texts[i]) << texts.join(u' ').toStdString();
+    };
+    auto arithmetic = [&] {
+      QStringList texts;
+      const std::unique_ptr<ChartNumberFormatter> formatter = plotter.arithmeticYLabels();
+      for (double v : graph.yAxis().ticks(graph.defaultPlotSpace().yRange()).major)
+        texts << formatter->stringForValue(v);
+      return texts;
+    };
+    expectNeighboursDiffer(labels());
+    EXPECT_EQ(labels(), arithmetic());  // zoomed out, the arithmetic's digits tell them apart
+    bool refined = false;
+    for (int zoom = 1; zoom <= 5; ++zoom) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+      const double before = graph.defaultPlotSpace().yRange().length();
+      plotter.zoomTo({0.1, 0.4}, {0.9, 0.6});
+      EXPECT_LT(graph.defaultPlotSpace().yRange().length(), before);
+      expectNeighboursDiffer(labels());
+      refined = refined || labels() != arithmetic();
+    }
+    EXPECT_TRUE(refined);  // the arithmetic's digits alone read alike somewhere on the way
+    // The smallest zoom: a box 0.0001 high in data units, and a little more for rounding.
+    const ChartRange y = graph.defaultPlotSpace().yRange();
+    const double middle = y.location() + y.length() / 2;
+    const double fraction = 0.000101 / y.length();
+    plotter.zoomTo({0.1, 0.5 - fraction / 2}, {0.9, 0.5 + fraction / 2});
+    EXPECT_LE(graph.defaultPlotSpace().yRange().length(), 0.002 + 1e-9);
+    EXPECT_LE(std::abs(graph.defaultPlotSpace().yRange().location() - middle), 0.001 + 1e-9);
+    const QStringList finest = labels();
+    expectNeighboursDiffer(finest);
+    const qsizetype point = finest.first().indexOf(u'.');
+    const qsizetype end = finest.first().indexOf(u'E');
+    // Four fraction digits: majors a ten-thousandth apart (a hundred-thousandth in the scientific
+    // labels, 4.9554E-1), and no more.
+    EXPECT_EQ((end < 0 ? finest.first().size() : end) - point - 1, 4)
+        << finest.join(u' ').toStdString();
   }
 }
 

@@ -3,8 +3,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
+
 #include "ZoneAndLocale.h"
 #include "chart/ChartAnnotation.h"
+#include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxis.h"
 #include "chart/ChartAxisLabels.h"
 #include "chart/ChartGraph.h"
@@ -17,6 +20,40 @@
 #include "plot/VORNTempPlotter.h"
 
 namespace {
+
+// What an image of a graph shows inside a rectangle of graph coordinates (y upward).
+struct Drawn {
+  int coloured = 0;  // pixels of a colour far from grey: series' lines, symbols and swatches
+  int dark = 0;      // pixels near black or mid grey: text, axis and grid lines
+  int other = 0;     // neither white nor those
+};
+Drawn drawnIn(const QImage& image, const QRectF& graphRect) {
+  Drawn out;
+  const QRect rect = QRectF(graphRect.x(), image.height() - graphRect.y() - graphRect.height(),
+                            graphRect.width(), graphRect.height())
+                         .toAlignedRect()
+                         .intersected(image.rect());
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int spread =
+          std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+      if (spread > 60) {
+        ++out.coloured;
+      } else if (qGray(p) < 160) {
+        ++out.dark;
+      } else if (p != qRgb(255, 255, 255)) {
+        ++out.other;
+      }
+    }
+  }
+  return out;
+}
+
+// The plot area's inside, clear of its edges' axis lines and ticks.
+QRectF insideThePlotArea(const ChartGraph& graph) {
+  return graph.plotAreaRect().adjusted(6, 6, -6, -6);
+}
 
 // A recording plot of three readings a minute apart, shown at its window's size.
 class PlotInteraction : public ::testing::Test {
@@ -230,13 +267,42 @@ TEST_F(PlotInteraction, ValueLabelsStandAboveTheirPointsInsideThePlotArea) {
   }
 }
 
-TEST_F(PlotInteraction, ZoomInKeepsTheLabelAndZoomOutRemovesIt) {
-  plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);
+// A zoom-in keeps the label anchored at its point: drawn while the point is in view, not drawn at
+// all (rather than in a corner, as if it labelled a point there) once the zoom leaves the point
+// outside. A zoom-out removes it.
+TEST_F(PlotInteraction, ZoomInKeepsTheLabelAtItsPointAndZoomOutRemovesIt) {
+  plot->plotSymbolWasSelectedAtRecordIndex(*series(4), 1);  // RelHum% at 60 seconds
   ASSERT_EQ(annotations().size(), 1);
-  QTest::mousePress(view, Qt::LeftButton, {}, atFraction(0.1, 0.1));
-  QTest::mouseMove(view, atFraction(0.9, 0.9));
-  QTest::mouseRelease(view, Qt::LeftButton, {}, atFraction(0.9, 0.9));
-  EXPECT_EQ(annotations().size(), 1);
+  const QPointF anchor = annotations().first()->anchorPlotPoint();
+  auto drawsTheLabel = [&] {
+    const QSizeF size = graph().bounds().size();
+    QImage without(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    without.fill(Qt::transparent);
+    graph().renderInto(without, QRectF(QPointF(0, 0), size), size, false);
+    return graph().imageOfLayer() != without;
+  };
+  auto paintedRects = [&] {
+    return ChartAnnotationPainter::paintedRects(graph(), graph().plotAreaRect(),
+                                                graph().bounds().height());
+  };
+  auto zoom = [&](QPoint from, QPoint to) {
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  };
+  EXPECT_TRUE(drawsTheLabel());
+  zoom(atFraction(0.1, 0.1), atFraction(0.9, 0.9));
+  ASSERT_EQ(annotations().size(), 1);
+  EXPECT_TRUE(drawsTheLabel());
+  EXPECT_EQ(paintedRects().size(), 1);
+
+  zoom(atFraction(0.02, 0.05), atFraction(0.3, 0.95));  // left of the point
+  ASSERT_LT(xRange().maxLimit(), anchor.x());
+  ASSERT_EQ(annotations().size(), 1);
+  EXPECT_EQ(annotations().first()->anchorPlotPoint(), anchor);
+  EXPECT_FALSE(drawsTheLabel());
+  EXPECT_TRUE(paintedRects().isEmpty());  // nor does the view draw it over the kept chart
+
   plot->PlotZoomOut();
   EXPECT_TRUE(annotations().isEmpty());
 }
@@ -258,7 +324,11 @@ TEST_F(PlotInteraction, LegendClicksHideAndShowSeriesAndRetitleTheYAxis) {
 
   plot->legendEntryWasSelected(legend, *series(4));
   EXPECT_EQ(graph().yAxis().title(), "");
-  EXPECT_FALSE(graph().imageOfLayer().isNull());
+  // Every series hidden: the plot area shows no series, the legend still shows their swatches.
+  const QImage image = graph().imageOfLayer();
+  EXPECT_EQ(drawnIn(image, insideThePlotArea(graph())).coloured, 0);
+  EXPECT_GT(drawnIn(image, *graph().layout().legendFrame).coloured, 0);
+  EXPECT_GT(drawnIn(image, graph().layout().title).dark, 0);
 
   plot->legendEntryWasSelected(legend, *series(1));
   EXPECT_FALSE(series(1)->isHidden());
@@ -284,21 +354,33 @@ TEST(PlotWithoutData, AnUnplottableFileDrawsAnEmptyChartAndZoomsOut) {
       QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/all_off.xls")), "VORN Plot - 2");
   ASSERT_TRUE(plot->chartGraph());
   EXPECT_TRUE(plot->chartGraph()->allPlots().isEmpty());
-  plot->PlotZoomOut();
   ChartGraph& graph = *plot->chartGraph();
   graph.setBounds(QRectF(0, 0, 400, 300));
-  EXPECT_FALSE(graph.imageOfLayer().isNull());
-  // Bare axes: no tick labels that would show the reference date or a made-up range.
-  const ChartGraphLayout layout = graph.layout();
-  for (ChartAxis* axis : {&graph.xAxis(), &graph.yAxis()}) {
-    const bool isX = axis == &graph.xAxis();
-    const ChartRange range =
-        isX ? graph.defaultPlotSpace().xRange() : graph.defaultPlotSpace().yRange();
-    const ChartScaleMap map(range, 0, isX ? layout.plotArea.width() : layout.plotArea.height());
-    EXPECT_TRUE(ChartAxisLabels::layout(*axis, axis->ticks(range), map, layout).isEmpty());
-  }
+  // A white chart with the theme's grey axis lines along the plot area's left and bottom edges and
+  // nothing else: no title (the file gave none), no series, and no tick labels that would show
+  // the reference date or a made-up range.
+  auto expectAnEmptyChart = [&] {
+    const QImage image = graph.imageOfLayer();
+    const ChartGraphLayout layout = graph.layout();
+    const QRectF& area = layout.plotArea;
+    auto all = [](const Drawn& d) { return d.coloured + d.dark + d.other; };
+    const Drawn yLine = drawnIn(image, QRectF(area.x() - 2, area.y() - 2, 4, area.height() + 4));
+    const Drawn xLine = drawnIn(image, QRectF(area.x() + 2, area.y() - 2, area.width(), 4));
+    EXPECT_GT(yLine.dark, area.height() / 2);
+    EXPECT_GT(xLine.dark, area.width() / 2);
+    EXPECT_EQ(all(drawnIn(image, graph.bounds())), all(yLine) + all(xLine));
+    for (ChartAxis* axis : {&graph.xAxis(), &graph.yAxis()}) {
+      const bool isX = axis == &graph.xAxis();
+      const ChartRange range =
+          isX ? graph.defaultPlotSpace().xRange() : graph.defaultPlotSpace().yRange();
+      const ChartScaleMap map(range, 0, isX ? area.width() : area.height());
+      EXPECT_TRUE(ChartAxisLabels::layout(*axis, axis->ticks(range), map, layout).isEmpty());
+    }
+  };
   plot->PlotZoomOut();
-  EXPECT_FALSE(graph.imageOfLayer().isNull());
+  expectAnEmptyChart();
+  plot->PlotZoomOut();
+  expectAnEmptyChart();
   plot->closePlot();
 }
 
@@ -322,13 +404,23 @@ TEST(PlotExtremeValues, EveryValueIsOnTheChartWithAFewTicks) {
     ASSERT_TRUE(plot->chartGraph());
     ChartGraph& graph = *plot->chartGraph();
     graph.setBounds(QRectF(0, 0, 920, 600));
-    EXPECT_FALSE(graph.imageOfLayer().isNull());
     const ChartRange y = graph.defaultPlotSpace().yRange();
     const ChartGraphLayout layout = graph.layout();
     const ChartScaleMap map(y, 0, layout.plotArea.height());
     for (const double v : c.values) {
       EXPECT_GE(map.transform(v), 0) << v;
       EXPECT_LE(map.transform(v), layout.plotArea.height()) << v;
+    }
+    // Every point is drawn (its symbol, its line) where the map puts it.
+    const QImage image = graph.imageOfLayer();
+    const ChartScaleMap x = graph.defaultPlotSpace().xScaleMap();
+    for (const auto& series : graph.allPlots()) {
+      for (const QPointF& point : series->records()) {
+        const QPointF at =
+            layout.plotArea.topLeft() + QPointF(x.transform(point.x()), map.transform(point.y()));
+        EXPECT_GT(drawnIn(image, QRectF(at - QPointF(2, 2), QSizeF(4, 4))).coloured, 0)
+            << point.x() << ", " << point.y();
+      }
     }
     const ChartTicks ticks = graph.yAxis().ticks(y);
     EXPECT_GE(ticks.major.size(), 2);
