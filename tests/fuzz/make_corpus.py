@@ -113,13 +113,48 @@ for name, picks, fmt in [
 ]:
     write("fuzz_format", name, picks + US + fmt.encode())
 
-# Free text with dates.
-for name, text in [
-    ("numeric", "Reading of 02/29/2024 23:59:58"), ("iso", "at 2024-02-29T23:59:58+01:00."),
-    ("month", "Thursday, February 29, 2024 at 11:59 PM"), ("german", "am 29. Februar 2024, 23:59"),
-    ("short", "3/4/05"), ("none", "no date here 12:00"), ("recording", "02/29/2024 23:59:58\t21.5"),
+# Free text with dates: the first byte picks the locale ("0" en_US, "1" de_DE, "2" ar_EG, "3" ru_RU,
+# "4" el_GR, "5" ja_JP). The recording's date patterns as each locale writes them, its own long
+# forms, names in capitals, and near misses.
+for name, locale, text in [
+    ("numeric", "0", "Reading of 02/29/2024 23:59:58"), ("iso", "0", "at 2024-02-29T23:59:58+01:00."),
+    ("month", "0", "Thursday, February 29, 2024 at 11:59 PM"), ("short", "0", "3/4/05"),
+    ("none", "0", "no date here 12:00"), ("recording", "0", "02/29/2024 23:59:58\t21.5"),
+    ("german", "1", "am 29. Februar 2024, 23:59"), ("german_short", "1", "15.01.24, 13:45"),
+    ("arabic_numeric", "2", "\u0661\u0665\u200f/\u0660\u0661\u200f/\u0662\u0660\u0662\u0664\u060c "
+                            "\u0661:\u0664\u0665:\u0661\u0660 \u0645"),
+    ("arabic_recording", "2", "\u0660\u0661/\u0661\u0665/\u0662\u0660\u0662\u0664 "
+                              "\u0660\u0661:\u0664\u0665:\u0661\u0660 \u0645\t21.5"),
+    ("arabic_iso", "2", "\u0662\u0660\u0662\u0664-\u0660\u0669-\u0661\u0660 "
+                        "\u0662\u0660:\u0662\u0666:\u0664\u0660"),
+    ("arabic_month", "2", "\u0627\u0644\u0627\u062b\u0646\u064a\u0646 \u064a\u0646\u0627\u064a\u0631 "
+                          "\u0661\u0665, \u0662\u0660\u0662\u0664 \u0660\u0661:\u0664\u0665:\u0661\u0660 \u0645"),
+    ("arabic_day", "2", "\u0633\u062c\u0644 \u0666 \u0645\u0627\u064a\u0648 \u0662\u0660\u0662\u0664 "
+                        "\u0661\u0662:\u0665\u0663:\u0662\u0660 \u0645"),
+    ("russian_day", "3", "\u043f\u043e\u043d\u0435\u0434\u0435\u043b\u044c\u043d\u0438\u043a, 15 "
+                         "\u044f\u043d\u0432\u0430\u0440\u044f 2024 \u0433. \u0432 13:45:10"),
+    ("russian_month", "3", "\u0441\u0435\u043d\u0442. 10, 2024 08:26:40 PM"),
+    ("russian_capitals", "3", "6 \u041c\u0410\u042f 2024 12:53:20 PM"),
+    ("russian_standalone", "3", "\u044f\u043d\u0432\u0430\u0440\u044c 15, 2024"),
+    ("greek_day", "4", "\u0394\u03b5\u03c5\u03c4\u03ad\u03c1\u03b1 15 "
+                       "\u0399\u03b1\u03bd\u03bf\u03c5\u03b1\u03c1\u03af\u03bf\u03c5 2024 "
+                       "\u03c3\u03c4\u03b9\u03c2 1:45:10 \u03bc.\u03bc."),
+    ("greek_month", "4", "\u039c\u03b1\u03ca 6, 2024 12:53:20 \u03bc.\u03bc."),
+    ("greek_capitals", "4", "10 \u03a3\u0395\u03a0\u03a4\u0395\u039c\u0392\u03a1\u0399\u039f\u03a5 2024"),
+    ("greek_final_sigma", "4", "\u03a4\u03c1\u03af\u03c4\u03b7 "
+                               "\u03a3\u03b5\u03c0\u03c4\u03ad\u03bc\u03b2\u03c1\u03b9\u03bf\u03c2 10, 2024"),
+    ("japanese_month", "5", "\u6708\u66dc\u65e5 1\u6708 15, 2024 01:45:10 \u5348\u5f8c"),
+    ("japanese_day", "5", "15 12\u6708 2024 1:45:10 \u5348\u524d"),
+    ("japanese_long", "5", "2024\u5e741\u670815\u65e5\u6708\u66dc\u65e5 13\u664245\u520610\u79d2"),
+    ("japanese_numeric", "5", "2024/01/15 13:45:10"),
 ]:
-    write("fuzz_date_text", name, text)
+    write("fuzz_date_text", name, locale + text)
+# Digits outside the Basic Multilingual Plane, and a lone surrogate, as UTF-16.
+write("fuzz_date_text", "astral_digits",
+      b"0\xff\xfe" + "\U0001D7CF\U0001D7D3/\U0001D7CE\U0001D7CF/\U0001D7D0\U0001D7CE\U0001D7D0"
+      "\U0001D7D2 then 1/2/2024".encode("utf-16-le"))
+write("fuzz_date_text", "lone_surrogate",
+      b"3\xff\xfe" + "15 \u044f\u043d\u0432. 2024 ".encode("utf-16-le") + b"\x00\xd8")
 
 # Date patterns and texts in them, the application's popup patterns among them.
 for name, pattern, text in [

@@ -473,6 +473,9 @@ struct DateDetector::Matchers {
 
   std::optional<QDateTime> resolve(Fields fields) const;
   std::optional<QDateTime> read(const QRegularExpressionMatch& match, Month month, int day) const;
+  // The first date at the places that `places(text, from)` gives, each with the forms to try.
+  template <typename Places>
+  std::optional<QDateTime> first(const QString& text, Places places) const;
 };
 
 DateDetector::DateDetector(const icu::Locale& locale) : m_matchers(std::make_unique<Matchers>()) {
@@ -670,9 +673,8 @@ std::optional<QDateTime> DateDetector::Matchers::read(const QRegularExpressionMa
   return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
 }
 
-std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
-  if (!m_matchers) return std::nullopt;  // moved from
-  const Matchers& m = *m_matchers;
+template <typename Places>
+std::optional<QDateTime> DateDetector::Matchers::first(const QString& text, Places places) const {
   using Reader = std::optional<QDateTime> (*)(const QRegularExpressionMatch&, const Matchers&);
   const Reader byMonthName = [](const QRegularExpressionMatch& match, const Matchers& m) {
     const auto month = m.months.constFind(match.captured(QStringLiteral("mon")).toCaseFolded());
@@ -681,13 +683,13 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
                : m.read(match, *month, number(match.capturedView(QStringLiteral("d"))));
   };
   const std::pair<const QRegularExpression*, Reader> forms[] = {
-      {&m.yearFirst,
+      {&yearFirst,
        [](const QRegularExpressionMatch& match, const Matchers& m) {
          // ISO 8601 is Gregorian whatever the locale's calendar.
          return m.read(match, Month{number(match.capturedView(QStringLiteral("m"))) - 1, true},
                        number(match.capturedView(QStringLiteral("d"))));
        }},
-      {&m.numeric,
+      {&numeric,
        [](const QRegularExpressionMatch& match, const Matchers& m) {
          int first = number(match.capturedView(QStringLiteral("a")));
          int second = number(match.capturedView(QStringLiteral("b")));
@@ -701,8 +703,8 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
          // Numbers count in the locale's calendar, as its formatter writes them.
          return m.read(match, Month{first - 1, false}, second);
        }},
-      {&m.dayFirst, byMonthName},
-      {&m.monthFirst, byMonthName},
+      {&dayFirst, byMonthName},
+      {&monthFirst, byMonthName},
   };
 
   // The engine finds nothing in a text that is not valid UTF-16.
@@ -710,7 +712,7 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
   // The first place where a form reads as a date gives it; where several do, the longest.
   Candidate best;
   for (qsizetype from = 0; best.start < 0;) {
-    const auto [start, possible] = m.starts->next(text, from);
+    const auto [start, possible] = places(text, from);
     if (possible == 0) break;
     for (int form = 0; form < kFormCount; ++form) {
       if (!(possible & (1u << form))) continue;
@@ -719,13 +721,13 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
           expression->match(text, start, QRegularExpression::NormalMatch,
                             QRegularExpression::DontCheckSubjectStringMatchOption);
       if (!match.hasMatch()) continue;
-      const std::optional<QDateTime> date = reader(match, m);
+      const std::optional<QDateTime> date = reader(match, *this);
       if (!date) continue;
       const qsizetype length = match.capturedLength();
       if (best.start < 0 || length > best.length || (length == best.length && best.yieldsTie)) {
         // Where month names are numbers (Dzongkha), "2 10 2038" reads both ways: a comma before
         // the year marks the month-first form ("MMM d, y"), its absence the day-first one.
-        const bool yields = expression == &m.dayFirst && match.hasCaptured(QStringLiteral("comma"));
+        const bool yields = expression == &dayFirst && match.hasCaptured(QStringLiteral("comma"));
         best = {start, length, yields, *date};
       }
     }
@@ -733,4 +735,19 @@ std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
   }
   if (best.start < 0) return std::nullopt;
   return best.date;
+}
+
+std::optional<QDateTime> DateDetector::firstDate(const QString& text) const {
+  if (!m_matchers) return std::nullopt;  // moved from
+  const DateStarts& starts = *m_matchers->starts;
+  return m_matchers->first(
+      text, [&](QStringView view, qsizetype from) { return starts.next(view, from); });
+}
+
+std::optional<QDateTime> DateDetector::firstDateTryingEveryPlace(const QString& text) const {
+  if (!m_matchers) return std::nullopt;
+  return m_matchers->first(text, [](QStringView view, qsizetype from) {
+    return from < view.size() ? std::pair{from, (1u << kFormCount) - 1}
+                              : std::pair{view.size(), 0u};
+  });
 }

@@ -26,6 +26,11 @@ class DateDetector {
   // local time; a UTC offset in the text gives the instant it names.
   std::optional<QDateTime> firstDate(const QString& text) const;
 
+  // What firstDate must answer, found by trying every form at every place of the text where
+  // firstDate tries only the places its quick checks let through. A check of those checks for
+  // tests and fuzzing, tens of times slower.
+  std::optional<QDateTime> firstDateTryingEveryPlace(const QString& text) const;
+
  private:
   struct Matchers;
   std::unique_ptr<Matchers> m_matchers;

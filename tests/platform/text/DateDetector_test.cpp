@@ -1,5 +1,7 @@
 #include "platform/text/DateDetector.h"
 
+#include "platform/text/IcuText.h"
+
 #include <unicode/smpdtfmt.h>
 
 #include <gtest/gtest.h>
@@ -174,4 +176,46 @@ TEST_F(DateDetectorTest, FindsTheFirstDateWhereverItStands) {
           .firstDate(QString::fromUtf16(u"\u0633\u062C\u0644 \u0661\u0662\u0663 \u0664\u0665 "
                                         u"\u0661\u0665/\u0660\u0661/\u0662\u0660\u0662\u0664")),
       std::optional(local(2024, 1, 15)));
+}
+
+// The detector tries its patterns only where its quick checks let a date begin; trying them at
+// every place must find the same. The recording's patterns and the locales' own long forms, in
+// locales with Latin digits, Arabic-Indic digits and month names in other scripts, as written,
+// in capitals and with the year cut off, each after text that nearly makes a date.
+TEST_F(DateDetectorTest, FindsWhatTryingEveryPlaceFinds) {
+  const char* const patterns[] = {
+      "MM/dd/yyyy HH:mm:ss",   "MM/dd/yyyy hh:mm:ss a",     "M/d/yy H:m:s",
+      "yyyy-MM-dd'T'HH:mm:ss", "MMM d, yyyy hh:mm:ss a",    "EEEE MMMM d, yyyy hh:mm:ss a",
+      "d MMM y h:mm:ss a",     "EEEE, d MMMM y 'at' HH:mm", "LLLL d, y",
+      "dd.MM.yyyy, HH:mm",
+  };
+  const UDate instants[] = {1705326310000.0, 1726000000000.0, 1715000000000.0};
+  for (const char* name : {"en_US", "de_DE", "ar_EG", "ru_RU", "el_GR", "ja_JP"}) {
+    useZoneAndLocale("America/New_York", name);
+    const icu::Locale locale(name);
+    const DateDetector detector(locale);
+    QStringList dates;
+    for (const char* pattern : patterns) {
+      UErrorCode status = U_ZERO_ERROR;
+      icu::SimpleDateFormat format(icu::UnicodeString(pattern), locale, status);
+      ASSERT_TRUE(U_SUCCESS(status)) << pattern;
+      for (const UDate instant : instants) {
+        icu::UnicodeString text;
+        format.format(instant, text);
+        dates << IcuText::toQString(text);
+      }
+    }
+    for (const QString& date : dates) {
+      for (const QString& text :
+           {date, date.toUpper(), date.chopped(2), date.left(date.size() / 2)}) {
+        for (const QString& before : {QString(), QStringLiteral("12 x9 1/2/3 Jan 5, "),
+                                      dates.first().left(6) + dates.last().left(7)}) {
+          const QString whole = before + text;
+          EXPECT_EQ(detector.firstDate(whole), detector.firstDateTryingEveryPlace(whole))
+              << name << " " << whole.toStdString();
+        }
+      }
+      EXPECT_TRUE(detector.firstDate(date)) << name << " " << date.toStdString();
+    }
+  }
 }
