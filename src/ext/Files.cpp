@@ -194,8 +194,8 @@ std::optional<QByteArray> contentsOfRegularFile(const QString& path, qint64 maxS
   // what is read, into one buffer of that size: lines appended meanwhile are left for the next
   // read, so a file that grows fast neither keeps the caller reading nor makes the buffer grow.
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxSize;
-  QByteArray contents;
-  if (ok) contents.resize(qsizetype(info.st_size));
+  // Sized at construction: resize() would round the allocation up to a power of two.
+  QByteArray contents(ok ? qsizetype(info.st_size) : 0, Qt::Uninitialized);
   qsizetype filled = 0;
   while (ok && filled < contents.size()) {
     const ssize_t n = ::read(fd, contents.data() + filled, std::size_t(contents.size() - filled));
