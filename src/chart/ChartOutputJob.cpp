@@ -16,6 +16,9 @@ ChartOutputJob::ChartOutputJob() : m_budget(ChartRenderJob::kDefaultStepBudget) 
 
 ChartOutputJob::~ChartOutputJob() {
   m_timer.stop();
+  // A PDF given up is not finished: finishing its page would hold the loop as long again. A
+  // printer's page is finished, since its engine keeps files of its own until it ends.
+  if (m_render && m_writer) m_render->abandon();
   // The painter ends before its device goes.
   m_render.reset();
 }

@@ -3,6 +3,7 @@
 #include "chart/ChartGraph.h"
 #include "chart/ChartScatterPlot.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -65,6 +66,14 @@ bool ChartRenderJob::step(qsizetype budget) {
     m_graph->renderer().renderStep(*m_graph, m_image, *m_geometry, m_progress, budget);
   }
   return isComplete();
+}
+
+void ChartRenderJob::abandon() {
+  if (!m_painter) return;
+  // A painter whose engine is no longer active ends without asking the engine to end.
+  if (QPaintEngine* engine = m_painter->paintEngine()) engine->setActive(false);
+  m_painter.reset();
+  m_progress.stage = ChartRenderer::Progress::Stage::Done;
 }
 
 double ChartRenderJob::fractionDone() const {

@@ -40,6 +40,10 @@ class ChartRenderJob {
 
   // Draws the next step; answers whether the drawing is complete.
   bool step(qsizetype budget = kDefaultStepBudget);
+  // An output's, given up on the way: its painter lets the device go without finishing it, so
+  // that a PDF writer does not compress and write the page drawn so far (which takes about as
+  // long as drawing it did). The device is left fit only to be destroyed.
+  void abandon();
   bool isComplete() const { return m_progress.stage == ChartRenderer::Progress::Stage::Done; }
   // How much of the drawing is done, from 0 to 1, by the plots drawn.
   double fractionDone() const;
