@@ -347,11 +347,16 @@ ChartRenderer& ChartGraph::renderer() const {
 }
 
 QImage ChartGraph::imageOfLayer() const {
+  QImage image = emptyLayerImage();
+  if (!image.isNull()) renderInto(image, QRectF(QPointF(0, 0), m_size), m_size);
+  return image;
+}
+
+QImage ChartGraph::emptyLayerImage() const {
   const QSize pixels(int(std::ceil(m_size.width())), int(std::ceil(m_size.height())));
   if (pixels.isEmpty()) return QImage();
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  renderInto(image, QRectF(QPointF(0, 0), m_size), m_size);
   return image;
 }
 
@@ -360,14 +365,16 @@ QByteArray ChartGraph::dataForPDF() const {
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);  // one device unit per point
-    writer.setPageSize(QPageSize(m_size, QPageSize::Point));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    renderInto(writer, QRectF(QPointF(0, 0), m_size), m_size);
-  }
+  renderInto(*pdfWriter(buffer, m_size), QRectF(QPointF(0, 0), m_size), m_size);
   return data;
+}
+
+std::unique_ptr<QPdfWriter> ChartGraph::pdfWriter(QIODevice& device, QSizeF size) {
+  auto writer = std::make_unique<QPdfWriter>(&device);
+  writer->setResolution(72);  // one device unit per point
+  writer->setPageSize(QPageSize(size, QPageSize::Point));
+  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  return writer;
 }
 
 void ChartGraph::setNeedsDisplay() {

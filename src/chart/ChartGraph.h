@@ -26,7 +26,9 @@
 
 class ChartRenderer;
 class ChartScatterPlot;
+class QIODevice;
 class QPaintDevice;
+class QPdfWriter;
 
 // Where the parts of a graph stand at one size. Graph coordinates are points with the origin at
 // the graph's bottom-left corner and y upward; a QRectF's y() is its bottom edge.
@@ -146,8 +148,13 @@ class ChartGraph : public ChartElement {
   ChartRenderer& renderer() const;
   // The graph as an image at its size, one pixel per point.
   QImage imageOfLayer() const;
+  // That image before anything is drawn: transparent, of the size rounded up to whole pixels; a
+  // null image for an empty size.
+  QImage emptyLayerImage() const;
   // The graph as a one-page PDF of its size in points.
   QByteArray dataForPDF() const;
+  // The writer of that PDF into `device`: one page of `size` points, one device unit per point.
+  static std::unique_ptr<QPdfWriter> pdfWriter(QIODevice& device, QSizeF size);
 
   // Called whenever something shown changed (the hosting view repaints).
   void setNeedsDisplay() override;

@@ -116,7 +116,13 @@ void ChartHostingView::updateCursor() {
 }
 
 void ChartHostingView::print(QPrinter& printer) const {
-  if (!m_graph || m_printRect.isEmpty()) return;
+  if (const std::optional<PrintPlacement> placement = printPlacement(printer))
+    m_graph->renderInto(printer, placement->target, placement->layout);
+}
+
+std::optional<ChartHostingView::PrintPlacement> ChartHostingView::printPlacement(
+    const QPrinter& printer) const {
+  if (!m_graph || m_printRect.isEmpty()) return std::nullopt;
   // Laid out as the window shows it, so that labels and legend stand as apart as on the screen,
   // then scaled as a whole onto the page.
   QSizeF shown(size());
@@ -124,9 +130,9 @@ void ChartHostingView::print(QPrinter& printer) const {
   if (shown.isEmpty()) shown = m_printRect.size();
   const QSizeF layout = ChartPrintGeometry::layoutSize(shown, QSizeF(minimumSize()));
   const QRectF fitted = ChartPrintGeometry::fittedRect(layout, m_printRect);
-  if (fitted.isEmpty()) return;
+  if (fitted.isEmpty()) return std::nullopt;
   const double scale = printer.resolution() / 72.0;
-  m_graph->renderInto(printer, QRectF(fitted.topLeft() * scale, fitted.size() * scale), layout);
+  return PrintPlacement{QRectF(fitted.topLeft() * scale, fitted.size() * scale), layout};
 }
 
 QPointF ChartHostingView::graphPoint(QPointF p) const { return QPointF(p.x(), height() - p.y()); }

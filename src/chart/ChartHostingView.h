@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class ChartGraph;
 class ChartRenderJob;
@@ -48,6 +49,13 @@ class ChartHostingView : public QWidget {
   // Paints the hosted graph, laid out at the view's size, scaled into the print rectangle with
   // its proportions kept and centred, onto one page.
   void print(QPrinter& printer) const;
+  // Where print() draws on the printer's page (device pixels) and the size (points) it lays the
+  // graph out at; none where it draws nothing.
+  struct PrintPlacement {
+    QRectF target;
+    QSizeF layout;
+  };
+  std::optional<PrintPlacement> printPlacement(const QPrinter& printer) const;
 
   // Widget coordinates to graph coordinates.
   QPointF graphPoint(QPointF widgetPoint) const;

@@ -3,6 +3,9 @@
 #include "chart/ChartGraph.h"
 #include "chart/ChartScatterPlot.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+
 #include <algorithm>
 #include <new>
 
@@ -36,9 +39,59 @@ ChartRenderJob::ChartRenderJob(std::shared_ptr<const ChartGraph> graph, QSize pi
   if (!m_geometry) m_progress.stage = ChartRenderer::Progress::Stage::Done;
 }
 
+ChartRenderJob::ChartRenderJob(std::shared_ptr<const ChartGraph> graph, QPaintDevice& device,
+                               const QRectF& target, QSizeF size)
+    : m_graph(std::move(graph)) {
+  m_progress.annotations = true;
+  try {
+    m_geometry = ChartRenderer::geometry(*m_graph, device, target, size);
+    if (m_geometry) m_painter = std::make_unique<QPainter>(&device);
+  } catch (const std::bad_alloc&) {
+    m_geometry = nullptr;
+  }
+  if (!m_geometry || !m_painter || !m_painter->isActive()) {
+    m_painter.reset();
+    m_progress.stage = ChartRenderer::Progress::Stage::Done;
+  }
+}
+
+ChartRenderJob::~ChartRenderJob() = default;
+
 bool ChartRenderJob::step(qsizetype budget) {
-  if (!isComplete()) {
+  if (isComplete()) return true;
+  if (m_painter) {
+    m_graph->renderer().renderStep(*m_graph, *m_painter, *m_geometry, m_progress, budget);
+    if (isComplete()) m_painter.reset();
+  } else {
     m_graph->renderer().renderStep(*m_graph, m_image, *m_geometry, m_progress, budget);
   }
   return isComplete();
+}
+
+void ChartRenderJob::abandon() {
+  if (!m_painter) return;
+  // A painter whose engine is no longer active ends without asking the engine to end.
+  if (QPaintEngine* engine = m_painter->paintEngine()) engine->setActive(false);
+  m_painter.reset();
+  m_progress.stage = ChartRenderer::Progress::Stage::Done;
+}
+
+double ChartRenderJob::fractionDone() const {
+  using Stage = ChartRenderer::Progress::Stage;
+  const double plots = std::max<qsizetype>(m_graph->allPlots().size(), 1);
+  const double part = std::min(1.0, double(m_progress.plot) / plots);
+  switch (m_progress.stage) {
+    case Stage::Under:
+      return 0;
+    case Stage::Lines:
+      return part / 2;
+    case Stage::Between:
+      return 0.5;
+    case Stage::Symbols:
+      return 0.5 + part / 2;
+    case Stage::Over:
+    case Stage::Done:
+      break;
+  }
+  return 1;
 }

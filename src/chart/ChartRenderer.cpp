@@ -219,10 +219,10 @@ std::shared_ptr<const ChartRenderer::Geometry> ChartRenderer::geometry(const Cha
 }
 
 template <typename Draw>
-bool ChartRenderer::paint(const ChartGraph& graph, QPaintDevice& device, const Geometry& geometry,
+bool ChartRenderer::paint(const ChartGraph& graph, QPainter& painter, const Geometry& geometry,
                           Draw draw) {
-  QPainter painter(&device);
   if (!painter.isActive()) return false;
+  const Saved saved(painter);
   try {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -254,8 +254,14 @@ void ChartRenderer::render(const ChartGraph& graph, QPaintDevice& device, const 
 
 void ChartRenderer::renderStep(const ChartGraph& graph, QPaintDevice& device,
                                const Geometry& geometry, Progress& progress, qsizetype budget) {
+  QPainter painter(&device);
+  renderStep(graph, painter, geometry, progress, budget);
+}
+
+void ChartRenderer::renderStep(const ChartGraph& graph, QPainter& painter, const Geometry& geometry,
+                               Progress& progress, qsizetype budget) {
   using Stage = Progress::Stage;
-  const bool drawn = paint(graph, device, geometry, [&](const Frame& f) {
+  const bool drawn = paint(graph, painter, geometry, [&](const Frame& f) {
     const qsizetype plots = graph.allPlots().size();
     qsizetype left = std::max<qsizetype>(budget, 1);
     while (progress.stage != Stage::Done && left > 0) {

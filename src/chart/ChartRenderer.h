@@ -8,6 +8,7 @@
 class ChartGraph;
 class ChartSymbolStamps;
 class QPaintDevice;
+class QPainter;
 
 // The one render path of a graph: the screen, images, PDF and print differ only in the device.
 // Every position comes from the plot space's scale maps over the layout at the given size. It
@@ -45,12 +46,16 @@ class ChartRenderer {
   // step. Out of memory on the way, it leaves the target empty and the render done.
   void renderStep(const ChartGraph& graph, QPaintDevice& device, const Geometry& geometry,
                   Progress& progress, qsizetype budget);
+  // The same through a painter that the caller keeps open from the first step to the last, as a
+  // PDF or a printer's page must be painted; it leaves the painter's state as it found it.
+  void renderStep(const ChartGraph& graph, QPainter& painter, const Geometry& geometry,
+                  Progress& progress, qsizetype budget);
 
  private:
   struct Frame;  // what the layers of one render share
 
   template <typename Draw>
-  static bool paint(const ChartGraph& graph, QPaintDevice& device, const Geometry& geometry,
+  static bool paint(const ChartGraph& graph, QPainter& painter, const Geometry& geometry,
                     Draw draw);
 
   static void drawBackground(const Frame& f);

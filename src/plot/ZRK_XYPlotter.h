@@ -16,6 +16,7 @@
 #include "chart/ChartScatterDataSource.h"
 #include "chart/ChartScatterPlotDelegate.h"
 #include "chart/ChartTimeFormatter.h"
+#include "plot/PlotOutputs.h"
 #include "plot/XYPlotData.h"
 #include "plot/ZRK_XYLegend.h"
 #include "plot/ZRK_XYPlotHeaders.h"
@@ -87,6 +88,7 @@ class ZRK_XYPlotter : public QObject,
   QPointF dragEnd;
   QString m_plotIdentifier;
   qint64 m_plotType = -1;
+  PlotOutputs m_outputs;
 
   // Window life (ZRK_XYPlotter_Window.cpp).
  public:
@@ -143,6 +145,11 @@ class ZRK_XYPlotter : public QObject,
   void exportToDataFile(const QUrl& location);
   // Asks for a text file and writes the data file there (exportToDataFile).
   void exportData(QObject* sender);
+  // A chart too large to draw in one go is printed and exported in steps while the window, the
+  // readings and the scripting commands go on, its progress shown over the chart: the page or
+  // file shows the chart as it stood when the output began, and the file is written whole once
+  // drawn. Closing the window cancels them: nothing more is printed or written.
+  PlotOutputs& outputs() { return m_outputs; }
 
  private:
   struct WindowParts;

@@ -1,11 +1,16 @@
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPointF>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
+#include "chart/ChartOutputJob.h"
+#include "chart/ChartRenderJob.h"
 #include "ext/SafeFileWriter.h"
 #include "platform/loop/Panels.h"
 #include "platform/loop/PrintInfo.h"
@@ -24,8 +29,22 @@ std::optional<QUrl> chooseFile(const QString& type, QWidget* parent) {
 }
 
 // Beside the target and then in its place, so a failed write never destroys the old file.
-void writeSafely(const QUrl& location, const QByteArray& data) {
-  if (!data.isEmpty()) SafeFileWriter::write(location.toLocalFile(), data);
+void writeSafely(const QString& path, const QByteArray& data) {
+  if (!data.isEmpty()) SafeFileWriter::write(path, data);
+}
+
+void writePng(const QString& path, const QImage& image) {
+  if (image.isNull()) return;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (writer.write(image)) writeSafely(path, png);
+}
+
+// Where a stepped output's progress stands: over the chart's part of the window.
+QWidget* progressParent(DelegatingWindow* window) {
+  return window ? window->centralWidget() : nullptr;
 }
 
 }  // namespace
@@ -34,19 +53,49 @@ void ZRK_XYPlotter::printPlot() {
   if (!graphView) return;
   PrintInfo& info = PrintInfo::sharedPrintInfo();
   graphView->setPrintRect(info.scaledPrintableRect());
-  QPrinter printer(QPrinter::HighResolution);
-  info.applyTo(printer);
-  if (!Panels::main().runPrintPanel(printer, window())) return;
-  info.takeFrom(printer);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  info.applyTo(*printer);
+  if (!Panels::main().runPrintPanel(*printer, window())) return;
+  info.takeFrom(*printer);
+  if (!graphView || !graph) return;
   // The panel may have changed the paper or the margins.
   graphView->setPrintRect(info.scaledPrintableRect());
   // Drawn through the chart's own render path, so the page stays vector.
-  graphView->print(printer);
+  if (!ChartRenderJob::suits(*graph)) return graphView->print(*printer);
+  const std::optional<ChartHostingView::PrintPlacement> placement =
+      graphView->printPlacement(*printer);
+  if (!placement) return;
+  PlotOutputs::Devices devices;
+  // A print to a file goes to a spool file first and takes the file's place only once it is
+  // whole, as the exports do.
+  const QString target = printer->outputFileName();
+  if (!target.isEmpty()) {
+    devices.spool = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("vorn-print-XXXXXX.pdf")));
+    if (!devices.spool->open()) return;
+    devices.spool->close();
+    printer->setOutputFileName(devices.spool->fileName());
+  }
+  const QTemporaryFile* spool = devices.spool.get();
+  auto job =
+      ChartOutputJob::page(*graph, *printer, placement->target, placement->layout, [spool, target] {
+        if (!spool) return;
+        QFile printed(spool->fileName());
+        if (printed.open(QIODevice::ReadOnly)) writeSafely(target, printed.readAll());
+      });
+  devices.printer = std::move(printer);
+  m_outputs.start(std::move(job), QStringLiteral("Printing\u2026"), progressParent(window()),
+                  std::move(devices));
 }
 
 void ZRK_XYPlotter::exportToPDF(QObject*) {
   const std::optional<QUrl> location = chooseFile(QStringLiteral("pdf"), window());
-  if (location && graph) writeSafely(*location, graph->dataForPDF());
+  if (!location || !graph) return;
+  const QString path = location->toLocalFile();
+  if (!ChartRenderJob::suits(*graph)) return writeSafely(path, graph->dataForPDF());
+  m_outputs.start(
+      ChartOutputJob::pdf(*graph, [path](const QByteArray& pdf) { writeSafely(path, pdf); }),
+      QStringLiteral("Exporting PDF\u2026"), progressParent(window()));
 }
 
 void ZRK_XYPlotter::exportToPNG(QObject*) {
@@ -56,13 +105,11 @@ void ZRK_XYPlotter::exportToPNG(QObject*) {
 
 void ZRK_XYPlotter::exportToPNGFile(const QUrl& location) {
   if (!graph) return;
-  const QImage image = graph->imageOfLayer();
-  if (image.isNull()) return;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (writer.write(image)) writeSafely(location, png);
+  const QString path = location.toLocalFile();
+  if (!ChartRenderJob::suits(*graph)) return writePng(path, graph->imageOfLayer());
+  m_outputs.start(
+      ChartOutputJob::image(*graph, [path](const QImage& image) { writePng(path, image); }),
+      QStringLiteral("Exporting PNG\u2026"), progressParent(window()));
 }
 
 void ZRK_XYPlotter::exportToDataFile(const QUrl& location) {

@@ -97,6 +97,7 @@ void ZRK_XYPlotter::closePlot() {
 }
 
 void ZRK_XYPlotter::killGraph() {
+  m_outputs.cancel();
   removeValueLabel();
   dataPoints.clear();
   if (graphView) {

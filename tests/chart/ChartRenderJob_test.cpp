@@ -1,10 +1,15 @@
 #include "ChartFixtureGraphs.h"
+#include "RasterisedPdf.h"
 
 #include "chart/ChartHostingView.h"
+#include "chart/ChartOutputJob.h"
 #include "chart/ChartRenderJob.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -151,10 +156,121 @@ TEST(ChartRenderJob, ChangeMidwayStartsAgain) {
   EXPECT_EQ(shownWhenRendered(*view), fullRender(chart->graph));
   EXPECT_EQ(view->chartRenderCount(), 1u);
 
-  auto destroyed = steppingView(chart, 20000);
+  // The view and its job hold the chart while the steps run, and let it go with the view: no
+  // step is left to run and no callback of the chart reaches the view that went.
+  auto alone = std::make_shared<ManySeriesChart>();
+  auto destroyed = steppingView(alone, 20000);
   ASSERT_TRUE(destroyed->isRenderingInSteps());
+  EXPECT_GT(alone.use_count(), 1);
   destroyed.reset();
+  EXPECT_EQ(alone.use_count(), 1);
+  alone->plots[2]->setHidden(true);
   QTest::qWait(50);
+  EXPECT_EQ(alone.use_count(), 1);
+}
+
+// A value label over the many series, as an output draws it.
+std::shared_ptr<ChartAnnotation> label(ManySeriesChart& chart) {
+  ChartTextLayer text;
+  text.text = QStringLiteral("S9\n29, 63");
+  text.textStyle = chart_fixture::centred(QStringLiteral("Helvetica-Bold"), 12);
+  text.backgroundFill = ChartColor::yellowColor();
+  auto annotation = std::make_shared<ChartAnnotation>(QPointF(29, 63), text);
+  annotation->setDisplacement({0, 20});
+  chart.graph.plotArea().addAnnotation(annotation);
+  return annotation;
+}
+
+// Runs the loop until `job` is done, a zero-time timer counting the turns it had between steps.
+int turnsUntilDone(const ChartOutputJob& job, const bool& done) {
+  int turns = 0;
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] { turns += done ? 0 : 1; });
+  turn.start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+  EXPECT_TRUE(job.isComplete());
+  return turns;
+}
+
+// An output in steps lets the loop run between them, and delivers the chart as it stood when the
+// output began, as the one-go output draws it: a change on the way (a hidden series, a zoom, a
+// resize, the label gone) does not reach it.
+TEST(ChartOutputJob, StepsDeliverTheChartAsItStoodAtTheStart) {
+  auto chart = std::make_shared<ManySeriesChart>();
+  const auto annotation = label(*chart);
+  const QImage expected = chart->graph.imageOfLayer();
+  std::optional<QImage> delivered;
+  bool done = false;
+  const auto job = ChartOutputJob::image(chart->graph, [&](const QImage& image) {
+    delivered = image;
+    done = true;
+  });
+  job->setStepBudget(20000);
+  double progress = 0;
+  bool growing = true;
+  job->setProgressCallback([&](double fraction) {
+    growing = growing && fraction >= progress;
+    progress = fraction;
+  });
+  QApplication::processEvents();
+  ASSERT_FALSE(done);
+  chart->plots[3]->setHidden(true);
+  chart->graph.defaultPlotSpace().setXRange({20, 40});
+  chart->graph.setBounds(QRectF(0, 0, 700, 500));
+  chart->graph.plotArea().removeAnnotation(annotation);
+  EXPECT_GE(turnsUntilDone(*job, done), 5);
+  EXPECT_GE(job->steps(), 10);
+  EXPECT_TRUE(growing);
+  EXPECT_EQ(progress, 1.0);
+  ASSERT_TRUE(delivered);
+  EXPECT_EQ(*delivered, expected);
+}
+
+// A PDF in steps shows the page that the one-go PDF shows, vector as that one.
+TEST(ChartOutputJob, PdfInStepsShowsTheOneGoPage) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+      << "poppler-utils (scripts/bootstrap installs it)";
+  auto chart = std::make_shared<ManySeriesChart>();
+  label(*chart);
+  QByteArray stepped;
+  bool done = false;
+  const auto job = ChartOutputJob::pdf(chart->graph, [&](const QByteArray& pdf) {
+    stepped = pdf;
+    done = true;
+  });
+  job->setStepBudget(20000);
+  EXPECT_GE(turnsUntilDone(*job, done), 5);
+  QTemporaryDir dir;
+  const QString steppedPath = dir.filePath(QStringLiteral("stepped.pdf"));
+  const QString oneGoPath = dir.filePath(QStringLiteral("one-go.pdf"));
+  for (const auto& [path, bytes] :
+       {std::pair(steppedPath, stepped), std::pair(oneGoPath, chart->graph.dataForPDF())}) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  EXPECT_FALSE(stepped.contains("/Subtype /Image"));
+  const QImage page = rasterisedPdf(steppedPath);
+  ASSERT_EQ(page.size(), kSize);
+  EXPECT_EQ(chart_fixture::largestChannelDifference(page, rasterisedPdf(oneGoPath)), 0);
+}
+
+// Destroyed on the way, an output delivers nothing and lets the chart go.
+TEST(ChartOutputJob, DestroyedOnTheWayDeliversNothing) {
+  auto chart = std::make_shared<ManySeriesChart>();
+  bool delivered = false;
+  auto image = ChartOutputJob::image(chart->graph, [&](const QImage&) { delivered = true; });
+  auto pdf = ChartOutputJob::pdf(chart->graph, [&](const QByteArray&) { delivered = true; });
+  for (auto* job : {image.get(), pdf.get()}) job->setStepBudget(20000);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_FALSE(image->isComplete());
+  ASSERT_FALSE(pdf->isComplete());
+  image.reset();
+  pdf.reset();
+  QTest::qWait(100);
+  EXPECT_FALSE(delivered);
 }
 
 }  // namespace

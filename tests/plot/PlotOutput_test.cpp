@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -6,17 +7,22 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "chart/ChartGraph.h"
 #include "chart/ChartHostingView.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartScatterPlot.h"
 #include "platform/loop/Panels.h"
 #include "platform/loop/PrintInfo.h"
 #include "platform/window/DelegatingWindow.h"
+#include "plot/PlotOutputProgress.h"
 #include "plot/VORNTempPlotter.h"
 
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
+#include "RasterisedPdf.h"
 
 namespace {
 
@@ -46,8 +52,7 @@ class PlotOutput : public ::testing::Test {
       }
       return Panels::Answer();
     });
-    plot = VORNTempPlotter::initWithDataFile(
-        QUrl::fromLocalFile(QStringLiteral(VORN_TEST_DATA "/plot/defaults.xls")), "VORN Plot - 1");
+    plot = VORNTempPlotter::initWithDataFile(QUrl::fromLocalFile(recording()), "VORN Plot - 1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot->chartGraph()->bounds().width() > 300; }, 10000));
     printedTo = dir.filePath("printed.pdf");
   }
@@ -56,6 +61,8 @@ class PlotOutput : public ::testing::Test {
     Panels::main().setResponder({});
     PrintInfo::sharedPrintInfo() = PrintInfo();
   }
+
+  virtual QString recording() { return QStringLiteral(VORN_TEST_DATA "/plot/defaults.xls"); }
 
   QTemporaryDir dir;
   std::shared_ptr<VORNTempPlotter> plot;
@@ -192,6 +199,171 @@ TEST_F(PlotOutput, PrintsOnLetterAndA4UprightAndTurned) {
     EXPECT_NEAR(page.width(), paper.width(), 1.0);
     EXPECT_NEAR(page.height(), paper.height(), 1.0);
     EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+  }
+}
+
+// A recording of 2100 series over four lines: a chart that is printed and exported in steps.
+class WidePlotOutput : public PlotOutput {
+ protected:
+  QString recording() override {
+    const QString path = dir.filePath(QStringLiteral("wide.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return path;
+    QByteArray text = "Lab<sepcodes 0A,09>:Date_Time";
+    for (int s = 0; s < 2100; ++s) text += "\tS" + QByteArray::number(s);
+    for (int line = 0; line < 4; ++line) {
+      text += "\n06/04/2019 10:00:0" + QByteArray::number(line);
+      for (int s = 0; s < 2100; ++s) text += '\t' + QByteArray::number((s + line * 7) % 50);
+    }
+    file.write(text + '\n');
+    return path;
+  }
+  void SetUp() override {
+    PlotOutput::SetUp();
+    plot->outputs().setStepBudget(20000);
+  }
+
+  // Runs the loop until every output has finished.
+  bool finished() {
+    return QTest::qWaitFor([&] { return plot->outputs().underWay() == 0; }, 60000);
+  }
+  // The chart as the one-go path draws it now.
+  QImage oneGoImage() const {
+    return plot->chartGraph()->imageOfLayer().convertToFormat(QImage::Format_RGB32);
+  }
+  QImage oneGoPdfPage() {
+    const QString path = dir.filePath(QStringLiteral("one-go.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(plot->chartGraph()->dataForPDF());
+    file.close();
+    const QImage page = rasterisedPdf(path);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-page.png"));
+    return page;
+  }
+  QImage page(const QString& pdf) {
+    const QImage image = rasterisedPdf(pdf);
+    QFile::remove(pdf + QStringLiteral("-page.png"));
+    return image;
+  }
+};
+
+// PNG and PDF are drawn in steps: a timer due at once fires before the file is there, the
+// progress shows over the chart meanwhile, and the file is then the one the one-go path writes.
+TEST_F(WidePlotOutput, ExportsInStepsWhileATimerFires) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+      << "poppler-utils (scripts/bootstrap installs it)";
+  for (const bool png : {true, false}) {
+    SCOPED_TRACE(png ? "png" : "pdf");
+    chosen = dir.filePath(png ? QStringLiteral("plot.png") : QStringLiteral("plot.pdf"));
+    bool fired = false;
+    bool writtenWhenFired = true;
+    QTimer::singleShot(0, [&] {
+      fired = true;
+      writtenWhenFired = QFile::exists(*chosen);
+    });
+    png ? plot->exportToPNG(nullptr) : plot->exportToPDF(nullptr);
+    EXPECT_FALSE(QFile::exists(*chosen));
+    EXPECT_EQ(plot->outputs().underWay(), 1);
+    const auto* progress = plot->window()->findChild<PlotOutputProgress*>();
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->text(), png ? "Exporting PNG\u2026" : "Exporting PDF\u2026");
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(writtenWhenFired);
+    QTest::qWait(20);
+    EXPECT_FALSE(plot->window()->findChild<PlotOutputProgress*>());
+    if (png) {
+      EXPECT_EQ(QImage(*chosen).convertToFormat(QImage::Format_RGB32), oneGoImage());
+    } else {
+      const QByteArray pdf = contents(*chosen);
+      EXPECT_EQ(pdfPages(pdf), 1);
+      EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+      EXPECT_EQ(page(*chosen), oneGoPdfPage());
+    }
+  }
+}
+
+// A print in steps comes out as the one-go print does, on one vector page, written whole.
+TEST_F(WidePlotOutput, PrintsInStepsAsInOneGo) {
+  PrintInfo::sharedPrintInfo().setPaperSize({612, 792});
+  plot->printPlot();
+  EXPECT_FALSE(QFile::exists(printedTo));
+  EXPECT_EQ(plot->outputs().underWay(), 1);
+  ASSERT_TRUE(finished());
+  const QByteArray pdf = contents(printedTo);
+  EXPECT_EQ(pdfPages(pdf), 1);
+  EXPECT_FALSE(pdf.contains("/Subtype /Image"));
+
+  auto* view = plot->window()->findChild<ChartHostingView*>("graphView");
+  ASSERT_TRUE(view);
+  const QString oneGo = dir.filePath(QStringLiteral("one-go-print.pdf"));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintInfo::sharedPrintInfo().applyTo(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(oneGo);
+    view->print(printer);
+  }
+  EXPECT_EQ(page(printedTo), page(oneGo));
+}
+
+// The file holds the chart as it stood when the export began: a legend click and a resize on the
+// way change the window, not the file.
+TEST_F(WidePlotOutput, AChangeMeanwhileDoesNotReachTheFile) {
+  const QImage before = oneGoImage();
+  chosen = dir.filePath(QStringLiteral("plot.png"));
+  plot->exportToPNG(nullptr);
+  QApplication::processEvents();
+  const std::shared_ptr<ChartGraph> graph = plot->chartGraph();
+  plot->legendEntryWasSelected(*graph->legend(), *graph->allPlots()[0]);
+  plot->window()->resize(plot->window()->size() + QSize(120, 80));
+  QApplication::processEvents();
+  ASSERT_TRUE(finished());
+  ASSERT_TRUE(graph->allPlots()[0]->isHidden());
+  ASSERT_NE(oneGoImage().size(), before.size());
+  EXPECT_EQ(QImage(*chosen).convertToFormat(QImage::Format_RGB32), before);
+}
+
+// Closing the window on the way cancels every output: the old files stay as they were, and no
+// partial, temporary or spool file is left, here or in the temporary folder.
+TEST_F(WidePlotOutput, ClosingTheWindowCancelsEveryOutput) {
+  // A temporary folder of its own, where the print spools.
+  const QString temporary = dir.filePath(QStringLiteral("temporary"));
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  const QByteArray oldTemporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temporary));
+  for (const char* name : {"old.png", "old.pdf", "printed.pdf"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("what was there");
+  }
+  chosen = dir.filePath(QStringLiteral("old.png"));
+  plot->exportToPNG(nullptr);
+  chosen = dir.filePath(QStringLiteral("old.pdf"));
+  plot->exportToPDF(nullptr);
+  plot->printPlot();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QStringList spooling = QDir(temporary).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_EQ(spooling.size(), 1);
+  ASSERT_EQ(plot->outputs().underWay(), 3);
+  EXPECT_EQ(plot->window()->findChildren<PlotOutputProgress*>().size(), 3);
+  plot->closePlot();
+  EXPECT_EQ(plot->outputs().underWay(), 0);
+  QTest::qWait(200);
+  for (const char* name : {"old.png", "old.pdf", "printed.pdf"})
+    EXPECT_EQ(contents(dir.filePath(name)), "what was there") << name;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"old.pdf", "old.png", "printed.pdf", "temporary", "wide.txt"}));
+  EXPECT_TRUE(
+      QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  if (oldTemporary.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", oldTemporary);
   }
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+class ChartGraph;
+
+// A graph's copy for drawing an output after the graph has moved on: everything that is drawn
+// (paddings, title, frame, ranges, axes, plots with their records, legend, annotations), and
+// none of the delegates, data sources or display callbacks. A change of the graph made later
+// (a zoom, a legend click, a resize, points reloaded or torn down) does not reach the copy.
+class ChartGraphCopy {
+ public:
+  static std::shared_ptr<const ChartGraph> of(const ChartGraph& graph);
+};
