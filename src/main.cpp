@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/ReadingSchedule.h"
 #include "app/VORNAppDelegate.h"
@@ -28,7 +29,8 @@ struct SimulationOptions {
   double plugAt = 0.0;
   double unplugAt = -1.0;  // never
   double startupDelay = ReadingSchedule::kStartupDelaySeconds;
-  int termAtRequest = 0;  // never
+  int unplugAtRequest = 0;  // never
+  int termAtRequest = 0;    // never
 };
 
 // Reads the options from the raw command line, before the application exists, so that --help and
@@ -46,13 +48,17 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
   const QCommandLineOption rhRaw("rh-raw", "Raw humidity answer (0-65535).", "N", "1500");
   const QCommandLineOption plugAt("plug-at", "Plug the sensor in after SECONDS.", "SECONDS", "0");
   const QCommandLineOption unplugAt("unplug-at", "Unplug the sensor after SECONDS.", "SECONDS");
+  // An unplug at a known point of a reading, for the end-to-end tests.
+  const QCommandLineOption unplugAtRequest(
+      "unplug-at-request", "Unplug the sensor as it answers request N (1 or more).", "N");
   const QCommandLineOption startupDelay("startup-delay", "Start-up delay in SECONDS (4).",
                                         "SECONDS", "4");
   // A termination signal that surely comes in the middle of a reading, for the end-to-end tests.
   const QCommandLineOption termAtRequest(
       "term-at-request", "Send the application SIGTERM as the sensor takes request N (1 or more).",
       "N");
-  parser.addOptions({tempRaw, rhRaw, plugAt, unplugAt, startupDelay, termAtRequest});
+  parser.addOptions(
+      {tempRaw, rhRaw, plugAt, unplugAt, unplugAtRequest, startupDelay, termAtRequest});
 
   const bool parsed = parser.parse(arguments);
   if (parsed && parser.isSet(help)) {
@@ -94,18 +100,24 @@ std::optional<int> readSimulationOptions(int argc, char** argv, SimulationOption
     out = value;
     return true;
   };
+  auto request = [&](const QCommandLineOption& option, int& out) {
+    if (!parser.isSet(option)) return true;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < 1) {
+      std::fprintf(stderr, "vorn-sim: --%s needs a whole number, 1 or more\n",
+                   qPrintable(option.names().first()));
+      return false;
+    }
+    out = value;
+    return true;
+  };
   if (!raw(tempRaw, options.rawTemperature) || !raw(rhRaw, options.rawHumidity)) return 2;
   if (!seconds(plugAt, options.plugAt)) return 2;
   if (parser.isSet(unplugAt) && !seconds(unplugAt, options.unplugAt)) return 2;
   if (!seconds(startupDelay, options.startupDelay)) return 2;
-  if (parser.isSet(termAtRequest)) {
-    bool ok = false;
-    options.termAtRequest = parser.value(termAtRequest).toInt(&ok);
-    if (!ok || options.termAtRequest < 1) {
-      std::fprintf(stderr, "vorn-sim: --term-at-request needs a whole number, 1 or more\n");
-      return 2;
-    }
-  }
+  if (!request(unplugAtRequest, options.unplugAtRequest)) return 2;
+  if (!request(termAtRequest, options.termAtRequest)) return 2;
   return std::nullopt;
 }
 
@@ -124,10 +136,19 @@ void scheduleSimulation(VORNAppDelegate& controller, const SimulationOptions& op
   } else {
     QTimer::singleShot(int(options.plugAt * 1000.0), handle, plugIn);
   }
-  if (options.unplugAt >= 0.0) {
-    QTimer::singleShot(int(options.unplugAt * 1000.0), handle, [handle, unit] {
-      if (handle && *unit != 0) handle->unplug(*unit);
-    });
+  // Said on standard error, so that a test can wait for it.
+  auto unplug = [handle, unit] {
+    if (!handle || *unit == 0) return;
+    handle->unplug(std::exchange(*unit, 0));
+    std::fputs("vorn-sim: the sensor is unplugged\n", stderr);
+  };
+  if (options.unplugAt >= 0.0) QTimer::singleShot(int(options.unplugAt * 1000.0), handle, unplug);
+  if (options.unplugAtRequest > 0) {
+    auto answered = std::make_shared<int>(0);
+    QObject::connect(handle, &SimulatedSensor::reportAnswered, handle,
+                     [answered, last = options.unplugAtRequest, unplug] {
+                       if (++*answered == last) unplug();
+                     });
   }
   if (options.termAtRequest > 0) {
     auto received = std::make_shared<int>(0);

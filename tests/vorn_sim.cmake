@@ -28,7 +28,7 @@ function(vorn_sim_command_line_test name arguments exit_code)
                    "-DARGS=${arguments}" -DEXIT=${exit_code} ${ARGN} -P
                    ${CMAKE_CURRENT_LIST_FILE})
 endfunction()
-vorn_sim_command_line_test(help "--help" 0 "-DOUTPUT=--temp-raw <N>")
+vorn_sim_command_line_test(help "--help" 0 "-DOUTPUT=--temp-raw <N>.*--unplug-at-request <N>")
 vorn_sim_command_line_test(unknown_option "--no-such-option" 2)
 vorn_sim_command_line_test(bad_value "--rh-raw 70000" 2)
 vorn_sim_command_line_test(stray_argument "stray" 2)

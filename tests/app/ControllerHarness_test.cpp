@@ -48,7 +48,9 @@ class Harness : public ::testing::Test {
     // Off the session bus, so these runs never take the scripting name from other tests.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus");
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its standard error is read: vorn-sim says there what it does to the sensor.
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    log.clear();
     // The runs only wait the start-up delay out.
     process.start(VORN_SIM_PATH, QStringList{"--startup-delay", "0.5"} + arguments);
     ASSERT_TRUE(process.waitForStarted(5000));
@@ -67,6 +69,16 @@ class Harness : public ::testing::Test {
     return true;
   }
 
+  // Waits for `text` on the application's standard error.
+  bool waitForLog(const QString& text, int timeoutMs) {
+    return waitFor(
+        [&] {
+          log += QString::fromLocal8Bit(process.readAllStandardError());
+          return log.contains(text);
+        },
+        timeoutMs);
+  }
+
   // Ends the application with the signal; answers whether it quit normally.
   bool endWith(int signal) {
     ::kill(pid_t(process.processId()), signal);
@@ -83,6 +95,7 @@ class Harness : public ::testing::Test {
 
   QTemporaryDir home;
   QProcess process;
+  QString log;  // what the application wrote to its standard error
 };
 
 TEST_F(Harness, RecordsTheSimulatedReadingsAndResumesAfterARestart) {
@@ -127,19 +140,29 @@ TEST_F(Harness, ATerminationSignalDuringAReadingLetsItFinishAndQuitsAtOnce) {
 
 TEST_F(Harness, UnplugEndsRecordingAndTheBookmarkStaysForTheNextLaunch) {
   storeRecordingPrefs();
-  // Unplugged between the first reading (0.5 s) and the second.
-  start({"--unplug-at", "1.2"});
-  ASSERT_TRUE(waitFor([&] { return dataLines().size() >= 2; }, 9000));
-  wait(1200);
-  const int afterUnplug = int(dataLines().size());
-  wait(1500);
-  EXPECT_EQ(dataLines().size(), afterUnplug);
+  // Unplugged as the sensor answers the second reading's humidity request: that reading ends well,
+  // but recording ended with the removal, so its line is never written. The signal may come while
+  // that reading is still under way; it finishes before the application quits.
+  start({"--unplug-at-request", "4"});
+  ASSERT_TRUE(waitForLog("vorn-sim: the sensor is unplugged", 30000)) << log.toStdString();
   ASSERT_TRUE(endWith(SIGTERM));
+  const QStringList recorded = dataLines();
+  ASSERT_EQ(recorded.size(), 2);
+  EXPECT_EQ(recorded[1].split('\t').value(1), "23.8889");
   bool loaded = false;
   auto saved = VORNPrefs::initFromFile(prefsPath(), &loaded);
   ASSERT_TRUE(loaded);
-  EXPECT_FALSE(saved->file_pathBookmark().isNull());
+  EXPECT_EQ(KTStrLib::ssPathFromBookmark(saved->file_pathBookmark()), recordingPath());
   EXPECT_EQ(saved->readInterval(), 1.0);
+
+  // The next launch resumes recording into the same file.
+  start({"--temp-raw", "7000"});
+  ASSERT_TRUE(waitFor([&] { return dataLines().size() > recorded.size(); }, 30000));
+  ASSERT_TRUE(endWith(SIGTERM));
+  const QStringList both = dataLines();
+  EXPECT_EQ(both.mid(0, recorded.size()), recorded);
+  EXPECT_EQ(both.filter("<sepcodes").size(), 1);
+  EXPECT_EQ(both[recorded.size()].split('\t').value(1), "28.8889");
 }
 
 TEST_F(Harness, FirstLaunchWritesThePreferencesAndQuittingSavesThemAgain) {
@@ -158,7 +181,8 @@ TEST_F(Harness, BadArgumentsAreRefused) {
   for (const QStringList& arguments :
        {QStringList{"--temp-raw", "70000"}, QStringList{"--rh-raw", "x"},
         QStringList{"--plug-at", "-1"}, QStringList{"--term-at-request", "0"},
-        QStringList{"--no-such-option"}, QStringList{"stray"}}) {
+        QStringList{"--unplug-at-request", "x"}, QStringList{"--no-such-option"},
+        QStringList{"stray"}}) {
     start(arguments);
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();

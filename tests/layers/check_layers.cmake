@@ -1,7 +1,8 @@
 # Run as a script (cmake -DSRC=<src folder> -DTABLE=<docs/ARCHITECTURE.md> -P check_layers.cmake),
 # by the build before any library (cmake/VornLibrary.cmake) and by a test over planted faults:
 # reads every #include of the sources under SRC and fails when one reaches a folder that the
-# layer table of TABLE does not list under "May include" for the including file's folder.
+# layer table of TABLE does not list under "May include" for the including file's folder. The
+# folder is the one the normalised path leads to ("chart/../app/X.h" reaches app).
 #
 # A row of the table reads "| `src/<folder>` | library | holds | may include | links | links |";
 # the may-include cell names folders below src/ in backticks (`platform` stands for every folder
@@ -57,10 +58,17 @@ foreach(source IN LISTS sources)
     set(quote "${CMAKE_MATCH_1}")
     set(header "${CMAKE_MATCH_2}")
     get_filename_component(name "${header}" NAME)
-    get_filename_component(target "${header}" DIRECTORY)
-    if(name MATCHES "^ui_.*\\.h$" AND target STREQUAL "")
+    get_filename_component(written "${header}" DIRECTORY)
+    # Judged by the folder the path leads to, not the one it names first: "chart/../app/X.h" is in
+    # app. A path that climbs out of src/ can only lead somewhere from the including file's folder.
+    cmake_path(SET path NORMALIZE "${header}")
+    if(path MATCHES "^\\.\\./" AND NOT folder STREQUAL "")
+      cmake_path(SET path NORMALIZE "${folder}/${header}")
+    endif()
+    get_filename_component(target "${path}" DIRECTORY)
+    if(name MATCHES "^ui_.*\\.h$" AND written STREQUAL "")
       set(target ui)
-    elseif(target STREQUAL "")
+    elseif(written STREQUAL "")
       # A quoted name alone is a header beside the source; an angled one is the system's.
       continue()
     elseif(NOT quote STREQUAL "\"" AND NOT known_${target})
@@ -82,7 +90,12 @@ foreach(source IN LISTS sources)
       else()
         set(where ${folder})
       endif()
-      list(APPEND faults "src/${source}: includes ${header}, which ${where} may not use")
+      if(path STREQUAL header)
+        set(leads "")
+      else()
+        set(leads " (${path})")
+      endif()
+      list(APPEND faults "src/${source}: includes ${header}${leads}, which ${where} may not use")
     endif()
   endforeach()
 endforeach()

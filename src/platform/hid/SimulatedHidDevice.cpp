@@ -33,8 +33,11 @@ int SimulatedHidDevice::setReport(HidReportType type, uint8_t reportID, const ui
                         QByteArray(reinterpret_cast<const char*>(bytes), length));
 }
 
-void SimulatedHidDevice::answer(const QByteArray& report, int delayMs) {
-  QTimer::singleShot(delayMs, this, [this, report] {
-    if (m_present) deliverInputReport(report);
+void SimulatedHidDevice::answer(const QByteArray& report, int delayMs, std::function<void()> sent) {
+  QTimer::singleShot(delayMs, this, [this, report, sent = std::move(sent)] {
+    if (!m_present) return;
+    deliverInputReport(report);
+    // Last: what it runs may unplug this device, which deletes it.
+    if (sent) sent();
   });
 }

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include "platform/hid/HidDevice.h"
 
 class SimulatedSensor;
@@ -22,8 +24,9 @@ class SimulatedHidDevice : public HidDevice {
   bool isOpen() const override { return m_open; }
   int setReport(HidReportType type, uint8_t reportID, const uint8_t* bytes,
                 qsizetype length) override;
-  // Sends an input report after `delayMs`, through the main loop, unless unplugged meanwhile.
-  void answer(const QByteArray& report, int delayMs);
+  // Sends an input report after `delayMs`, through the main loop, unless unplugged meanwhile;
+  // `sent` runs once it is on its way.
+  void answer(const QByteArray& report, int delayMs, std::function<void()> sent = {});
   // Unplugged: nothing is delivered any more.
   void unplug() { m_present = false; }
 

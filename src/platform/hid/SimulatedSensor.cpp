@@ -65,8 +65,11 @@ int SimulatedSensor::receive(int number, uint8_t reportID, const QByteArray& byt
   m_sent.append({number, reportID, bytes});
   emit reportReceived(number, bytes);
   if (m_answering) {
-    if (const auto device = m_plugged.value(number))
-      device->answer(answerFor(bytes), m_answerDelayMs);
+    if (const auto device = m_plugged.value(number)) {
+      device->answer(answerFor(bytes), m_answerDelayMs, [self = QPointer(this), number, bytes] {
+        if (self) emit self->reportAnswered(number, bytes);
+      });
+    }
   }
   return 0;
 }

@@ -67,6 +67,9 @@ class SimulatedSensor : public HidBackend {
  signals:
   // An output report was accepted, before any answer to it.
   void reportReceived(int number, const QByteArray& bytes);
+  // The answer to that report has reached the main loop (its callback has run, or waits there
+  // behind a modal session): a device unplugged now is removed after the answer.
+  void reportAnswered(int number, const QByteArray& bytes);
 
  private:
   friend class SimulatedHidDevice;

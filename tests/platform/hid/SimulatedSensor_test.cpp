@@ -34,15 +34,18 @@ class SimulatedBus : public ::testing::Test {
   static void matched(void* context, int, HidManager*, HidDevice* device) {
     static_cast<SimulatedBus*>(context)->events.push_back(
         {"match", device, device->getProperty("ProductID")});
+    static_cast<SimulatedBus*>(context)->order << "match";
   }
   static void removed(void* context, int, HidManager*, HidDevice* device) {
     static_cast<SimulatedBus*>(context)->events.push_back(
         {"remove", device, device->getProperty("ProductID")});
+    static_cast<SimulatedBus*>(context)->order << "remove";
   }
   static void input(void* context, int, HidDevice*, HidReportType, uint32_t, uint8_t* report,
                     qsizetype length) {
     auto* self = static_cast<SimulatedBus*>(context);
     self->reports.append(QByteArray(reinterpret_cast<const char*>(report), length));
+    self->order << "input";
   }
   void spin(int ms = 20) { QTest::qWait(ms); }
 
@@ -50,6 +53,7 @@ class SimulatedBus : public ::testing::Test {
   std::unique_ptr<HidManager> manager;
   std::vector<Event> events;
   QList<QByteArray> reports;
+  QStringList order;  // every callback, in the order they ran
   uint8_t storage[8] = {};
 };
 
@@ -123,6 +127,39 @@ TEST_F(SimulatedBus, AnswersArriveThroughTheLoopAfterTheDelay) {
   EXPECT_EQ(reports.size(), 1);
   ASSERT_EQ(sim->sentReports().size(), 2);  // the refused one never reached the sensor
   EXPECT_EQ(sim->sentReports()[1].bytes, QByteArray("\x01\x00", 2));
+}
+
+// How vorn-sim unplugs the sensor in the middle of a reading, yet after a given answer.
+TEST_F(SimulatedBus, ADeviceUnpluggedAsItAnswersIsRemovedAfterTheAnswer) {
+  manager->open();
+  const uint8_t getTemp[2] = {0x00, 0x00};
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "held by a modal session" : "delivered at once");
+    order.clear();
+    const int unit = sim->plugIn();
+    spin();
+    ASSERT_EQ(order, QStringList{"match"});
+    HidDevice* device = events.back().device;
+    ASSERT_EQ(device->open(true), 0);
+    device->registerInputReportCallback(storage, 8, &input, this);
+    QStringList answered;
+    const auto connection = QObject::connect(
+        sim, &SimulatedSensor::reportAnswered, sim, [&, unit](int number, const QByteArray& bytes) {
+          answered << QStringLiteral("%1:%2").arg(number).arg(QString::fromLatin1(bytes.toHex()));
+          sim->unplug(unit);
+        });
+    if (modal) RunLoop::main().beginModal();
+    EXPECT_EQ(device->setReport(HidReportType::Output, 0, getTemp, 2), 0);
+    spin();
+    EXPECT_EQ(answered, QStringList{QStringLiteral("%1:0000").arg(unit)});
+    if (modal) {
+      EXPECT_EQ(order, QStringList{"match"});
+      RunLoop::main().endModal();
+      spin();
+    }
+    EXPECT_EQ(order, (QStringList{"match", "input", "remove"}));
+    QObject::disconnect(connection);
+  }
 }
 
 TEST_F(SimulatedBus, RefusedOpenAndClosedDevice) {
