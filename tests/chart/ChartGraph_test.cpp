@@ -1,5 +1,6 @@
 #include "chart/ChartGraph.h"
 #include "ChartFixtureGraphs.h"
+#include "RasterisedPdf.h"
 #include "chart/ChartAnnotation.h"
 #include "chart/ChartAnnotationPainter.h"
 #include "chart/ChartAxisLabels.h"
@@ -16,7 +17,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -497,16 +497,6 @@ TEST(GraphRender, KeptCurveFollowsRecordsMapsAndSampling) {
   EXPECT_EQ(plot.lineViewPoints(zoomed, y, coarse), plot.viewPoints(zoomed, y));
 }
 
-// A PDF rasterised at one pixel per point by poppler.
-QImage rasterised(const QString& pdf) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (tool.isEmpty()) return QImage();
-  const QString stem = pdf + QStringLiteral("-page");
-  QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                           QStringLiteral("-singlefile"), pdf, stem});
-  return QImage(stem + QStringLiteral(".png"));
-}
-
 TEST(GraphRender, PdfPngAndPrintShareThePath) {
   ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
       << "poppler-utils (scripts/bootstrap installs it)";
@@ -551,8 +541,8 @@ TEST(GraphRender, PdfPngAndPrintShareThePath) {
     view.print(printer);
     view.setHostedGraph(nullptr);
   }
-  const QImage pdf = rasterised(pdfPath);
-  const QImage print = rasterised(printPath);
+  const QImage pdf = rasterisedPdf(pdfPath);
+  const QImage print = rasterisedPdf(printPath);
   ASSERT_EQ(pdf.size(), png.size());
   ASSERT_EQ(print.size(), png.size());
   // Poppler's text and curve rasterising differs from Qt's by anti-aliasing and hinting alone.
