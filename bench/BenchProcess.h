@@ -1,9 +1,11 @@
 #pragma once
 
-// What a benchmark needs to run each figure in a process of its own, so that each peak of
-// resident memory is that run's alone.
+// What a benchmark needs to set up its process and to run each figure in a process of its own, so
+// that each peak of resident memory is that run's alone.
 
 #include <sys/resource.h>
+
+#include <unicode/locid.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +16,14 @@
 #include <vector>
 
 namespace bench {
+
+// Before the application object: windows under the offscreen platform unless one is named, and
+// labels and dates in en_US whatever the machine's locale, so that runs compare.
+inline void setUpProcess() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("en_US"), status);
+}
 
 inline double peakResidentMB() {
   rusage usage{};

@@ -12,8 +12,6 @@
 //   peak_mb           the peak resident memory at the end
 // The last step of a PDF holds Qt's compression of the whole page, which cannot be split.
 
-#include <unicode/locid.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -92,10 +90,8 @@ int outputRun(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::setUpProcess();
   QApplication app(argc, argv);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale::setDefault(icu::Locale("en_US"), status);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args.at(1) == QLatin1String("--output")) return outputRun(args.at(2));
 

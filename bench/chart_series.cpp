@@ -13,8 +13,6 @@
 // and then the ratios of the figures at 100 000 to those at 10 000: about 10 when building,
 // drawing and opening are linear in the number of series.
 
-#include <unicode/locid.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -129,10 +127,8 @@ int windowRun(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::setUpProcess();
   QApplication app(argc, argv);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale::setDefault(icu::Locale("en_US"), status);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args.at(1) == QLatin1String("--chart"))
     return chartRun(args.at(2).toInt());

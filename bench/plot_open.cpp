@@ -20,8 +20,6 @@
 //   peak_mb         the run's peak resident memory
 // The windows are shown under the offscreen platform.
 
-#include <unicode/locid.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -306,10 +304,8 @@ int plainRun(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::setUpProcess();
   QApplication app(argc, argv);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::Locale::setDefault(icu::Locale("en_US"), status);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args.at(1) == QLatin1String("--plain")) return plainRun(args.at(2));
   if (args.size() == 3 && args.at(1) == QLatin1String("--plot")) return plotRun(args.at(2));
