@@ -37,7 +37,8 @@ void copyAxis(const ChartAxis& from, ChartAxis& to) {
   to.setTitleTextStyle(from.titleTextStyle());
   to.setLabelOffset(from.labelOffset());
   to.setLabelTextStyle(from.labelTextStyle());
-  to.setLabelFormatter(from.labelFormatter());
+  // The copy may be drawn on another thread than the original.
+  if (const auto& formatter = from.labelFormatter()) to.setLabelFormatter(formatter->clone());
   to.setLabelingPolicy(from.labelingPolicy());
   to.setMajorIntervalLength(from.majorIntervalLength());
   to.setMinorTicksPerInterval(from.minorTicksPerInterval());

@@ -76,6 +76,15 @@ void ChartNumberFormatter::build() const {
   m_format = std::move(f);
 }
 
+std::shared_ptr<const ChartLabelFormatter> ChartNumberFormatter::clone() const {
+  // The ICU formatter is built anew on first use.
+  auto copy = std::make_shared<ChartNumberFormatter>(m_style);
+  copy->m_minFraction = m_minFraction;
+  copy->m_maxFraction = m_maxFraction;
+  copy->m_minInteger = m_minInteger;
+  return copy;
+}
+
 QString ChartNumberFormatter::stringForValue(double value) const {
   if (!m_format) build();
   if (!m_format) return QString::number(value);

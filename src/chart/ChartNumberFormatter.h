@@ -27,6 +27,7 @@ class ChartNumberFormatter : public ChartLabelFormatter {
   void setMinimumIntegerDigits(int digits);
 
   QString stringForValue(double value) const override;
+  std::shared_ptr<const ChartLabelFormatter> clone() const override;
 
  private:
   void build() const;

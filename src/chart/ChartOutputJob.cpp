@@ -5,77 +5,170 @@
 #include "chart/ChartRenderJob.h"
 
 #include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QThreadPool>
 
-ChartOutputJob::ChartOutputJob() : m_budget(ChartRenderJob::kDefaultStepBudget) {
-  m_timer.setSingleShot(true);
+#include <atomic>
+#include <new>
+
+namespace {
+
+// How often the loop looks in on the drawing: often enough for a progress bar, rarely enough
+// to cost nothing.
+constexpr int kLookIntervalMs = 25;
+
+}  // namespace
+
+// What the job and its drawing thread share. The drawing thread writes the results before it sets
+// `finished`; the job reads them only after it has seen it.
+struct ChartOutputJob::Drawing {
+  std::shared_ptr<const ChartGraph> graph;
+  QRectF target;
+  QSizeF size;
+  std::function<void()> gate;  // set before the drawing starts
+  std::atomic<qsizetype> budget{ChartRenderJob::kDefaultStepBudget};
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> finished{false};
+  std::atomic<int> steps{0};
+  std::atomic<double> fraction{0};
+
+  // Runs on the drawing thread: draws, leaving its result below.
+  std::function<void(Drawing&)> draw;
+  QImage image;
+  QByteArray pdf;
+  std::unique_ptr<QPrinter> printer;
+  std::function<void()> printerGone;
+
+  ~Drawing() {
+    if (!printer) return;
+    printer.reset();
+    if (printerGone) printerGone();
+  }
+
+  // Steps `render` to its end; answers false when cancelled first.
+  bool run(ChartRenderJob& render) {
+    while (!render.isComplete()) {
+      if (gate) gate();
+      if (cancelled) return false;
+      render.step(budget);
+      ++steps;
+      fraction = render.isComplete() ? 1.0 : render.fractionDone();
+    }
+    return true;
+  }
+
+  void runOnThisThread() {
+    try {
+      if (!cancelled) draw(*this);
+    } catch (const std::bad_alloc&) {
+      // Too large to draw: nothing is written, as the one-go output leaves an empty result.
+      image = QImage();
+      pdf.clear();
+    }
+    graph.reset();
+    finished.store(true, std::memory_order_release);
+  }
+};
+
+ChartOutputJob::ChartOutputJob(std::shared_ptr<Drawing> drawing) : m_drawing(std::move(drawing)) {
+  // The drawing starts on the loop's next turn, once the job has been set up.
   m_timer.setInterval(0);
-  QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+  QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+  m_timer.start();
 }
 
-ChartOutputJob::~ChartOutputJob() {
-  m_timer.stop();
-  // A PDF given up is not finished: finishing its page would hold the loop as long again. A
-  // printer's page is finished, since its engine keeps files of its own until it ends.
-  if (m_render && m_writer) m_render->abandon();
-  // The painter ends before its device goes.
-  m_render.reset();
-}
+ChartOutputJob::~ChartOutputJob() { m_drawing->cancelled = true; }
+
+void ChartOutputJob::setStepBudget(qsizetype budget) { m_drawing->budget = budget; }
+
+void ChartOutputJob::setStepGate(std::function<void()> gate) { m_drawing->gate = std::move(gate); }
+
+int ChartOutputJob::steps() const { return m_drawing->steps; }
 
 std::unique_ptr<ChartOutputJob> ChartOutputJob::image(const ChartGraph& graph,
                                                       std::function<void(const QImage&)> done) {
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob);
-  ChartOutputJob& self = *job;
-  self.m_graph = ChartGraphCopy::of(graph);
-  self.m_image = self.m_graph->emptyLayerImage();
-  const QSizeF size = self.m_graph->bounds().size();
-  self.start(self.m_image, QRectF(QPointF(0, 0), size), size,
-             [&self, done = std::move(done)] { done(self.m_image); });
+  auto drawing = std::make_shared<Drawing>();
+  drawing->graph = ChartGraphCopy::of(graph);
+  drawing->size = drawing->graph->bounds().size();
+  drawing->draw = [](Drawing& d) {
+    QImage image = d.graph->emptyLayerImage();
+    bool whole = false;
+    {
+      ChartRenderJob render(d.graph, image, QRectF(QPointF(0, 0), d.size), d.size);
+      whole = d.run(render);
+    }
+    if (whole) d.image = std::move(image);
+  };
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
+  job->m_deliver = [d = drawing.get(), done = std::move(done)] { done(d->image); };
   return job;
 }
 
 std::unique_ptr<ChartOutputJob> ChartOutputJob::pdf(const ChartGraph& graph,
                                                     std::function<void(const QByteArray&)> done) {
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob);
-  ChartOutputJob& self = *job;
-  self.m_graph = ChartGraphCopy::of(graph);
-  const QSizeF size = self.m_graph->bounds().size();
-  self.m_pdf = std::make_unique<QByteArray>();
-  self.m_buffer = std::make_unique<QBuffer>(self.m_pdf.get());
-  self.m_buffer->open(QIODevice::WriteOnly);
-  self.m_writer = ChartGraph::pdfWriter(*self.m_buffer, size);
-  // An empty size begins no page and leaves no PDF, as dataForPDF() does.
-  self.start(*self.m_writer, QRectF(QPointF(0, 0), size), size,
-             [&self, done = std::move(done)] { done(*self.m_pdf); });
+  auto drawing = std::make_shared<Drawing>();
+  drawing->graph = ChartGraphCopy::of(graph);
+  drawing->size = drawing->graph->bounds().size();
+  drawing->draw = [](Drawing& d) {
+    QByteArray pdf;
+    bool whole = false;
+    {
+      QBuffer buffer(&pdf);
+      buffer.open(QIODevice::WriteOnly);
+      const std::unique_ptr<QPdfWriter> writer = ChartGraph::pdfWriter(buffer, d.size);
+      // An empty size begins no page and leaves no PDF, as dataForPDF() does.
+      ChartRenderJob render(d.graph, *writer, QRectF(QPointF(0, 0), d.size), d.size);
+      whole = d.run(render);
+      // A PDF given up is not finished: finishing its page would take as long again.
+      if (!whole) render.abandon();
+    }
+    if (whole) d.pdf = std::move(pdf);
+  };
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
+  job->m_deliver = [d = drawing.get(), done = std::move(done)] { done(d->pdf); };
   return job;
 }
 
-std::unique_ptr<ChartOutputJob> ChartOutputJob::page(const ChartGraph& graph, QPrinter& printer,
+std::unique_ptr<ChartOutputJob> ChartOutputJob::page(const ChartGraph& graph,
+                                                     std::unique_ptr<QPrinter> printer,
                                                      const QRectF& target, QSizeF size,
-                                                     std::function<void()> done) {
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob);
-  job->m_graph = ChartGraphCopy::of(graph);
-  job->start(printer, target, size, std::move(done));
+                                                     std::function<void()> done,
+                                                     std::function<void()> printerGone) {
+  auto drawing = std::make_shared<Drawing>();
+  drawing->graph = ChartGraphCopy::of(graph);
+  drawing->target = target;
+  drawing->size = size;
+  drawing->printer = std::move(printer);
+  drawing->printerGone = std::move(printerGone);
+  drawing->draw = [](Drawing& d) {
+    // The painter ends the page when the render goes, cancelled or not.
+    ChartRenderJob render(d.graph, *d.printer, d.target, d.size);
+    d.run(render);
+  };
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
+  job->m_deliver = std::move(done);
   return job;
 }
 
-void ChartOutputJob::start(QPaintDevice& device, const QRectF& target, QSizeF size,
-                           std::function<void()> done) {
-  m_done = std::move(done);
-  m_render = std::make_unique<ChartRenderJob>(m_graph, device, target, size);
-  m_timer.start();
-}
-
-void ChartOutputJob::step() {
-  ++m_steps;
-  if (m_render->step(m_budget)) {
-    m_complete = true;
-    m_render.reset();
-    m_writer.reset();
-  } else {
-    m_timer.start();
+void ChartOutputJob::look() {
+  Drawing& d = *m_drawing;
+  if (!m_started) {
+    m_started = true;
+    m_timer.setInterval(kLookIntervalMs);
+    // The thread holds the drawing until it has ended, so that a cancelled job need not wait.
+    QThreadPool::globalInstance()->start([drawing = m_drawing] { drawing->runOnThisThread(); });
+    return;
   }
-  if (m_progress) m_progress(m_complete ? 1.0 : m_render->fractionDone());
-  if (m_complete) m_done();
+  const bool finished = d.finished.load(std::memory_order_acquire);
+  const double fraction = finished ? 1.0 : d.fraction.load();
+  if (finished) {
+    m_timer.stop();
+    m_complete = true;
+  }
+  if (m_progress && (finished || fraction != m_reported)) m_progress(fraction);
+  m_reported = fraction;
+  if (finished && m_deliver) m_deliver();
 }

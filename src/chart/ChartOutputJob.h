@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QTimer>
@@ -9,17 +7,18 @@
 #include <memory>
 
 class ChartGraph;
-class ChartRenderJob;
-class QBuffer;
-class QPdfWriter;
+class QByteArray;
+class QImage;
 class QPrinter;
 
 // One output of a chart too large to draw in one go (ChartRenderJob::suits): an image, a PDF or a
-// printer's page, drawn in steps on zero-time timers, so that the event loop runs between them.
-// It draws a copy of the graph made when it began, so that what the graph does meanwhile (a zoom,
-// a legend click, a resize, its window's close) does not reach it. Destroying it before it is
-// done cancels it: nothing is delivered, and what was drawn so far goes with it. `done` runs inside
-// the job's last step and must leave destroying the job to a later turn of the loop.
+// printer's page. It is drawn in steps on a thread of Qt's global pool, since a PDF engine ends
+// its page in one call that lasts as long as the drawing did; the event loop only looks in on it.
+// It draws a copy of the graph made when it began, with formatters of its own, so that what the
+// graph does meanwhile (a zoom, a legend click, a resize, its window's close) does not reach it.
+// Destroying it before it is done cancels it without waiting: nothing is delivered, the drawing
+// stops after its current step, and what was drawn so far goes with it. Callbacks run on the
+// thread that made the job; `done` must leave destroying the job to a later turn of the loop.
 class ChartOutputJob {
  public:
   // The graph as imageOfLayer() draws it.
@@ -29,41 +28,41 @@ class ChartOutputJob {
   static std::unique_ptr<ChartOutputJob> pdf(const ChartGraph& graph,
                                              std::function<void(const QByteArray&)> done);
   // The graph laid out at `size` (points) into `target` (device pixels) of a printer's page, as
-  // ChartHostingView::print draws it; the page is finished when `done` runs. The printer must
-  // outlive the job.
-  static std::unique_ptr<ChartOutputJob> page(const ChartGraph& graph, QPrinter& printer,
+  // ChartHostingView::print draws it; the page is finished when `done` runs, and also when the
+  // job is cancelled, since a printer's engine keeps files of its own until its page ends. The
+  // job's drawing owns the printer; `printerGone` runs, on either thread, once it is destroyed.
+  static std::unique_ptr<ChartOutputJob> page(const ChartGraph& graph,
+                                              std::unique_ptr<QPrinter> printer,
                                               const QRectF& target, QSizeF size,
-                                              std::function<void()> done);
+                                              std::function<void()> done,
+                                              std::function<void()> printerGone = {});
   ~ChartOutputJob();
   ChartOutputJob(const ChartOutputJob&) = delete;
   ChartOutputJob& operator=(const ChartOutputJob&) = delete;
 
-  // The work of each step (see ChartRenderJob), for tests and measuring.
-  void setStepBudget(qsizetype budget) { m_budget = budget; }
-  // Called after every step with the share of the drawing done, from 0 to 1.
+  // The work of each step (see ChartRenderJob), for tests and measuring; set before the loop's
+  // next turn, when the drawing starts.
+  void setStepBudget(qsizetype budget);
+  // Called on the drawing's thread before each step (tests): the step waits for it.
+  void setStepGate(std::function<void()> gate);
+  // Called as the drawing goes on with the share of it done, from 0 to 1.
   void setProgressCallback(std::function<void(double)> progress) {
     m_progress = std::move(progress);
   }
   bool isComplete() const { return m_complete; }
   // Steps drawn so far.
-  int steps() const { return m_steps; }
+  int steps() const;
 
  private:
-  ChartOutputJob();
-  void start(QPaintDevice& device, const QRectF& target, QSizeF size, std::function<void()> done);
-  void step();
+  struct Drawing;
+  explicit ChartOutputJob(std::shared_ptr<Drawing> drawing);
+  void look();
 
-  std::shared_ptr<const ChartGraph> m_graph;
-  // What the job draws into, made before the render and gone after it.
-  QImage m_image;
-  std::unique_ptr<QByteArray> m_pdf;
-  std::unique_ptr<QBuffer> m_buffer;
-  std::unique_ptr<QPdfWriter> m_writer;
-  std::unique_ptr<ChartRenderJob> m_render;
-  std::function<void()> m_done;
+  std::shared_ptr<Drawing> m_drawing;
+  std::function<void()> m_deliver;
   std::function<void(double)> m_progress;
-  qsizetype m_budget;
-  int m_steps = 0;
+  double m_reported = 0;
+  bool m_started = false;
   bool m_complete = false;
   QTimer m_timer;
 };

@@ -17,6 +17,9 @@ class ChartTimeFormatter : public ChartLabelFormatter {
   const QDateTime& referenceDate() const { return m_referenceDate; }
 
   QString stringForValue(double value) const override;
+  std::shared_ptr<const ChartLabelFormatter> clone() const override {
+    return std::make_shared<ChartTimeFormatter>(m_pattern, m_referenceDate);
+  }
 
  private:
   QString m_pattern;

@@ -1,8 +1,6 @@
 #include "plot/PlotOutputs.h"
 
 #include <QPointer>
-#include <QPrinter>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -11,8 +9,7 @@
 #include "plot/PlotOutputProgress.h"
 
 struct PlotOutputs::Output {
-  Devices devices;
-  std::unique_ptr<ChartOutputJob> job;  // goes before what it draws into
+  std::unique_ptr<ChartOutputJob> job;
   QPointer<PlotOutputProgress> progress;
 
   ~Output() {
@@ -25,12 +22,11 @@ PlotOutputs::PlotOutputs() : m_budget(ChartRenderJob::kDefaultStepBudget) {}
 
 PlotOutputs::~PlotOutputs() { cancel(); }
 
-void PlotOutputs::start(std::unique_ptr<ChartOutputJob> job, const QString& text, QWidget* over,
-                        Devices devices) {
+void PlotOutputs::start(std::unique_ptr<ChartOutputJob> job, const QString& text, QWidget* over) {
   auto output = std::make_unique<Output>();
-  output->devices = std::move(devices);
   output->job = std::move(job);
   output->job->setStepBudget(m_budget);
+  if (m_gate) output->job->setStepGate(m_gate);
   if (over) output->progress = new PlotOutputProgress(text, over);
   Output& o = *output;
   o.job->setProgressCallback([this, &o](double fraction) {

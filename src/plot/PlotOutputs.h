@@ -2,13 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ChartOutputJob;
 class PlotOutputProgress;
-class QPrinter;
-class QTemporaryFile;
 class QWidget;
 
 // The outputs of one plot window that are drawn in steps (ChartOutputJob) while the window goes
@@ -22,20 +21,16 @@ class PlotOutputs {
   PlotOutputs(const PlotOutputs&) = delete;
   PlotOutputs& operator=(const PlotOutputs&) = delete;
 
-  // What an output draws into beyond its job: kept until the job has gone.
-  struct Devices {
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QTemporaryFile> spool;  // a print to a file, until it is moved in whole
-  };
   // Runs `job`, its progress titled `text` over `over` (none shows none).
-  void start(std::unique_ptr<ChartOutputJob> job, const QString& text, QWidget* over,
-             Devices devices = {});
+  void start(std::unique_ptr<ChartOutputJob> job, const QString& text, QWidget* over);
   void cancel();
 
   // Outputs not yet finished.
   int underWay() const;
   // The work of each step of the outputs started from now on (tests).
   void setStepBudget(qsizetype budget) { m_budget = budget; }
+  // Called on the drawing thread before each step of the outputs started from now on (tests).
+  void setStepGate(std::function<void()> gate) { m_gate = std::move(gate); }
 
  private:
   struct Output;
@@ -44,6 +39,7 @@ class PlotOutputs {
 
   std::vector<std::unique_ptr<Output>> m_outputs;
   qsizetype m_budget;
+  std::function<void()> m_gate;
   // Finished outputs are dropped through it, after their last step has returned.
   QObject m_context;
 };

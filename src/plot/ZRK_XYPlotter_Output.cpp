@@ -65,27 +65,29 @@ void ZRK_XYPlotter::printPlot() {
   const std::optional<ChartHostingView::PrintPlacement> placement =
       graphView->printPlacement(*printer);
   if (!placement) return;
-  PlotOutputs::Devices devices;
   // A print to a file goes to a spool file first and takes the file's place only once it is
-  // whole, as the exports do.
+  // whole, as the exports do. The spool goes once the printer, on the drawing's thread, is done
+  // with it.
+  QString spool;
   const QString target = printer->outputFileName();
   if (!target.isEmpty()) {
-    devices.spool = std::make_unique<QTemporaryFile>(
-        QDir::temp().filePath(QStringLiteral("vorn-print-XXXXXX.pdf")));
-    if (!devices.spool->open()) return;
-    devices.spool->close();
-    printer->setOutputFileName(devices.spool->fileName());
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("vorn-print-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open()) return;
+    spool = file.fileName();
+    printer->setOutputFileName(spool);
   }
-  const QTemporaryFile* spool = devices.spool.get();
-  auto job =
-      ChartOutputJob::page(*graph, *printer, placement->target, placement->layout, [spool, target] {
-        if (!spool) return;
-        QFile printed(spool->fileName());
+  auto job = ChartOutputJob::page(
+      *graph, std::move(printer), placement->target, placement->layout,
+      [spool, target] {
+        if (spool.isEmpty()) return;
+        QFile printed(spool);
         if (printed.open(QIODevice::ReadOnly)) writeSafely(target, printed.readAll());
+      },
+      [spool] {
+        if (!spool.isEmpty()) QFile::remove(spool);
       });
-  devices.printer = std::move(printer);
-  m_outputs.start(std::move(job), QStringLiteral("Printing\u2026"), progressParent(window()),
-                  std::move(devices));
+  m_outputs.start(std::move(job), QStringLiteral("Printing\u2026"), progressParent(window()));
 }
 
 void ZRK_XYPlotter::exportToPDF(QObject*) {

@@ -202,6 +202,9 @@ TEST(GraphLayout, XLabelsStayWholeAndCentredOnTheirTicks) {
     QString text;
     explicit Text(const char* t) : text(QString::fromLatin1(t)) {}
     QString stringForValue(double) const override { return text; }
+    std::shared_ptr<const ChartLabelFormatter> clone() const override {
+      return std::make_shared<Text>(*this);
+    }
   };
   const struct {
     const char* name;

@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -181,17 +184,35 @@ std::shared_ptr<ChartAnnotation> label(ManySeriesChart& chart) {
   return annotation;
 }
 
-// Runs the loop until `job` is done, a zero-time timer counting the turns it had between steps.
-int turnsUntilDone(const ChartOutputJob& job, const bool& done) {
-  int turns = 0;
-  QTimer turn;
-  turn.setInterval(0);
-  QObject::connect(&turn, &QTimer::timeout, [&] { turns += done ? 0 : 1; });
-  turn.start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
-  EXPECT_TRUE(job.isComplete());
-  return turns;
-}
+// Holds each step of a job until a zero-time timer in the loop has fired once more: the job cannot
+// finish unless the loop turns between its steps. Made before the loop's next turn.
+class LoopBetweenSteps {
+ public:
+  explicit LoopBetweenSteps(ChartOutputJob& job) : m_job(job) {
+    job.setStepGate([turned = m_turned, starved = m_starved] {
+      if (!turned->tryAcquire(1, 10000)) ++*starved;
+    });
+    m_turn.setInterval(0);
+    QObject::connect(&m_turn, &QTimer::timeout, [turned = m_turned] {
+      if (turned->available() == 0) turned->release();
+    });
+    m_turn.start();
+  }
+
+  // Runs the loop until `done`; answers the steps drawn.
+  int stepsUntil(const bool& done) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+    EXPECT_TRUE(m_job.isComplete());
+    EXPECT_EQ(*m_starved, 0) << "steps that waited for the loop in vain";
+    return m_job.steps();
+  }
+
+ private:
+  ChartOutputJob& m_job;
+  std::shared_ptr<QSemaphore> m_turned = std::make_shared<QSemaphore>();
+  std::shared_ptr<std::atomic<int>> m_starved = std::make_shared<std::atomic<int>>(0);
+  QTimer m_turn;
+};
 
 // An output in steps lets the loop run between them, and delivers the chart as it stood when the
 // output began, as the one-go output draws it: a change on the way (a hidden series, a zoom, a
@@ -207,6 +228,7 @@ TEST(ChartOutputJob, StepsDeliverTheChartAsItStoodAtTheStart) {
     done = true;
   });
   job->setStepBudget(20000);
+  LoopBetweenSteps loop(*job);
   double progress = 0;
   bool growing = true;
   job->setProgressCallback([&](double fraction) {
@@ -219,8 +241,7 @@ TEST(ChartOutputJob, StepsDeliverTheChartAsItStoodAtTheStart) {
   chart->graph.defaultPlotSpace().setXRange({20, 40});
   chart->graph.setBounds(QRectF(0, 0, 700, 500));
   chart->graph.plotArea().removeAnnotation(annotation);
-  EXPECT_GE(turnsUntilDone(*job, done), 5);
-  EXPECT_GE(job->steps(), 10);
+  EXPECT_GE(loop.stepsUntil(done), 10);
   EXPECT_TRUE(growing);
   EXPECT_EQ(progress, 1.0);
   ASSERT_TRUE(delivered);
@@ -240,7 +261,7 @@ TEST(ChartOutputJob, PdfInStepsShowsTheOneGoPage) {
     done = true;
   });
   job->setStepBudget(20000);
-  EXPECT_GE(turnsUntilDone(*job, done), 5);
+  EXPECT_GE(LoopBetweenSteps(*job).stepsUntil(done), 10);
   QTemporaryDir dir;
   const QString steppedPath = dir.filePath(QStringLiteral("stepped.pdf"));
   const QString oneGoPath = dir.filePath(QStringLiteral("one-go.pdf"));
@@ -256,20 +277,32 @@ TEST(ChartOutputJob, PdfInStepsShowsTheOneGoPage) {
   EXPECT_EQ(chart_fixture::largestChannelDifference(page, rasterisedPdf(oneGoPath)), 0);
 }
 
-// Destroyed on the way, an output delivers nothing and lets the chart go.
+// Destroyed on the way, an output delivers nothing and does not wait for its drawing, which stops
+// after the step it is in and lets the chart's copy go.
 TEST(ChartOutputJob, DestroyedOnTheWayDeliversNothing) {
   auto chart = std::make_shared<ManySeriesChart>();
   bool delivered = false;
   auto image = ChartOutputJob::image(chart->graph, [&](const QImage&) { delivered = true; });
   auto pdf = ChartOutputJob::pdf(chart->graph, [&](const QByteArray&) { delivered = true; });
-  for (auto* job : {image.get(), pdf.get()}) job->setStepBudget(20000);
-  QApplication::processEvents();
-  QApplication::processEvents();
+  auto held = std::make_shared<QSemaphore>();
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  const std::weak_ptr<QSemaphore> drawings = held;
+  for (auto* job : {image.get(), pdf.get()}) {
+    job->setStepBudget(20000);
+    job->setStepGate([held, entered] {
+      ++*entered;
+      held->acquire();
+    });
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return *entered > 0; }, 10000));
   ASSERT_FALSE(image->isComplete());
   ASSERT_FALSE(pdf->isComplete());
   image.reset();
   pdf.reset();
-  QTest::qWait(100);
+  held->release(1000);
+  held.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drawings.expired(); }, 10000));
+  QApplication::processEvents();
   EXPECT_FALSE(delivered);
 }
 

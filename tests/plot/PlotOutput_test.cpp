@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -340,11 +341,16 @@ TEST_F(WidePlotOutput, ClosingTheWindowCancelsEveryOutput) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("what was there");
   }
+  // The drawings wait at their first step until the window has closed.
+  auto held = std::make_shared<QSemaphore>();
+  const std::weak_ptr<QSemaphore> drawings = held;
+  plot->outputs().setStepGate([held] { held->acquire(); });
   chosen = dir.filePath(QStringLiteral("old.png"));
   plot->exportToPNG(nullptr);
   chosen = dir.filePath(QStringLiteral("old.pdf"));
   plot->exportToPDF(nullptr);
   plot->printPlot();
+  plot->outputs().setStepGate({});
   QApplication::processEvents();
   QApplication::processEvents();
   const QStringList spooling = QDir(temporary).entryList(QDir::Files | QDir::Hidden);
@@ -353,7 +359,10 @@ TEST_F(WidePlotOutput, ClosingTheWindowCancelsEveryOutput) {
   EXPECT_EQ(plot->window()->findChildren<PlotOutputProgress*>().size(), 3);
   plot->closePlot();
   EXPECT_EQ(plot->outputs().underWay(), 0);
-  QTest::qWait(200);
+  held->release(1000);
+  held.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drawings.expired(); }, 10000));
+  QApplication::processEvents();
   for (const char* name : {"old.png", "old.pdf", "printed.pdf"})
     EXPECT_EQ(contents(dir.filePath(name)), "what was there") << name;
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
