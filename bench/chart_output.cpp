@@ -1,4 +1,4 @@
-// Printing and exporting charts of very many series in steps:
+// Printing and exporting charts of very many series, drawn in steps on a thread of their own:
 //
 //   chart_output [folder]    writes the recordings into the folder (default: the temporary folder)
 //
@@ -8,9 +8,8 @@
 //   longest_png_ms, longest_pdf_ms
 //                     the longest the event loop waited between two of its turns meanwhile, the
 //                     last step included: how long readings and D-Bus calls can be held
-//   cancel_ms         giving up a PDF halfway
+//   cancel_ms         giving up a PDF halfway (the job's destruction, not its thread's stop)
 //   peak_mb           the peak resident memory at the end
-// The last step of a PDF holds Qt's compression of the whole page, which cannot be split.
 
 #include <QApplication>
 #include <QElapsedTimer>

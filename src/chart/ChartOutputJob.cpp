@@ -6,10 +6,11 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QThreadPool>
+#include <QThread>
 
 #include <atomic>
 #include <new>
@@ -19,6 +20,10 @@ namespace {
 // How often the loop looks in on the drawing: often enough for a progress bar, rarely enough
 // to cost nothing.
 constexpr int kLookIntervalMs = 25;
+
+// Qt's PDF engine spends about a third of a PDF's time ending the page, in the last step: the
+// progress keeps that share for it.
+constexpr double kPdfDrawnShare = 0.65;
 
 }  // namespace
 
@@ -34,6 +39,7 @@ struct ChartOutputJob::Drawing {
   std::atomic<bool> finished{false};
   std::atomic<int> steps{0};
   std::atomic<double> fraction{0};
+  double drawnShare = 1;  // of the progress, when the last step begins
 
   // Runs on the drawing thread: draws, leaving its result below.
   std::function<void(Drawing&)> draw;
@@ -55,7 +61,7 @@ struct ChartOutputJob::Drawing {
       if (cancelled) return false;
       render.step(budget);
       ++steps;
-      fraction = render.isComplete() ? 1.0 : render.fractionDone();
+      fraction = render.isComplete() ? 1.0 : render.fractionDone() * drawnShare;
     }
     return true;
   }
@@ -112,6 +118,7 @@ std::unique_ptr<ChartOutputJob> ChartOutputJob::pdf(const ChartGraph& graph,
   auto drawing = std::make_shared<Drawing>();
   drawing->graph = ChartGraphCopy::of(graph);
   drawing->size = drawing->graph->bounds().size();
+  drawing->drawnShare = kPdfDrawnShare;
   drawing->draw = [](Drawing& d) {
     QByteArray pdf;
     bool whole = false;
@@ -143,6 +150,7 @@ std::unique_ptr<ChartOutputJob> ChartOutputJob::page(const ChartGraph& graph,
   drawing->size = size;
   drawing->printer = std::move(printer);
   drawing->printerGone = std::move(printerGone);
+  drawing->drawnShare = kPdfDrawnShare;  // a printer's engine writes PDF too
   drawing->draw = [](Drawing& d) {
     // The painter ends the page when the render goes, cancelled or not.
     ChartRenderJob render(d.graph, *d.printer, d.target, d.size);
@@ -153,16 +161,35 @@ std::unique_ptr<ChartOutputJob> ChartOutputJob::page(const ChartGraph& graph,
   return job;
 }
 
+void ChartOutputJob::start() {
+  // A thread of its own, not one of Qt's global pool: Qt scales and converts images for the
+  // windows on that pool's threads and waits for them. The thread holds the drawing until it has
+  // ended, so that a cancelled job need not wait.
+  QThread* thread = QThread::create([drawing = m_drawing] { drawing->runOnThisThread(); });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  // Once the loop has ended, nothing takes the output: the drawing is stopped and waited for
+  // before the application tears down the fonts and engines it uses.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QObject::connect(app, &QCoreApplication::aboutToQuit, thread,
+                     [thread, drawing = std::weak_ptr<Drawing>(m_drawing)] {
+                       if (const std::shared_ptr<Drawing> d = drawing.lock()) d->cancelled = true;
+                       thread->wait();
+                     });
+  }
+  thread->start();
+}
+
 void ChartOutputJob::look() {
   Drawing& d = *m_drawing;
   if (!m_started) {
     m_started = true;
     m_timer.setInterval(kLookIntervalMs);
-    // The thread holds the drawing until it has ended, so that a cancelled job need not wait.
-    QThreadPool::globalInstance()->start([drawing = m_drawing] { drawing->runOnThisThread(); });
+    start();
     return;
   }
   const bool finished = d.finished.load(std::memory_order_acquire);
+  // Stopped at the loop's end: what it drew is not the output.
+  if (finished && d.cancelled) return m_timer.stop();
   const double fraction = finished ? 1.0 : d.fraction.load();
   if (finished) {
     m_timer.stop();

@@ -12,8 +12,8 @@ class QImage;
 class QPrinter;
 
 // One output of a chart too large to draw in one go (ChartRenderJob::suits): an image, a PDF or a
-// printer's page. It is drawn in steps on a thread of Qt's global pool, since a PDF engine ends
-// its page in one call that lasts as long as the drawing did; the event loop only looks in on it.
+// printer's page. It is drawn in steps on a thread of its own, since a PDF engine ends its page in
+// one call that lasts as long as the drawing did; the event loop only looks in on it.
 // It draws a copy of the graph made when it began, with formatters of its own, so that what the
 // graph does meanwhile (a zoom, a legend click, a resize, its window's close) does not reach it.
 // Destroying it before it is done cancels it without waiting: nothing is delivered, the drawing
@@ -56,6 +56,7 @@ class ChartOutputJob {
  private:
   struct Drawing;
   explicit ChartOutputJob(std::shared_ptr<Drawing> drawing);
+  void start();
   void look();
 
   std::shared_ptr<Drawing> m_drawing;

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -185,11 +187,14 @@ std::shared_ptr<ChartAnnotation> label(ManySeriesChart& chart) {
 }
 
 // Holds each step of a job until a zero-time timer in the loop has fired once more: the job cannot
-// finish unless the loop turns between its steps. Made before the loop's next turn.
+// finish unless the loop turns between its steps. It also sees where the steps are drawn: not on
+// a thread of Qt's global pool, which the windows' image scaling waits for. Made before the
+// loop's next turn.
 class LoopBetweenSteps {
  public:
   explicit LoopBetweenSteps(ChartOutputJob& job) : m_job(job) {
-    job.setStepGate([turned = m_turned, starved = m_starved] {
+    job.setStepGate([turned = m_turned, starved = m_starved, pooled = m_pooled] {
+      if (QThreadPool::globalInstance()->contains(QThread::currentThread())) ++*pooled;
       if (!turned->tryAcquire(1, 10000)) ++*starved;
     });
     m_turn.setInterval(0);
@@ -204,6 +209,7 @@ class LoopBetweenSteps {
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
     EXPECT_TRUE(m_job.isComplete());
     EXPECT_EQ(*m_starved, 0) << "steps that waited for the loop in vain";
+    EXPECT_EQ(*m_pooled, 0) << "steps drawn on Qt's global pool";
     return m_job.steps();
   }
 
@@ -211,6 +217,7 @@ class LoopBetweenSteps {
   ChartOutputJob& m_job;
   std::shared_ptr<QSemaphore> m_turned = std::make_shared<QSemaphore>();
   std::shared_ptr<std::atomic<int>> m_starved = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<int>> m_pooled = std::make_shared<std::atomic<int>>(0);
   QTimer m_turn;
 };
 
@@ -303,6 +310,37 @@ TEST(ChartOutputJob, DestroyedOnTheWayDeliversNothing) {
   held.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return drawings.expired(); }, 10000));
   QApplication::processEvents();
+  EXPECT_FALSE(delivered);
+}
+
+// When the loop ends, an output under way is stopped and its thread waited for, before the
+// application goes on to tear down what the drawing uses; nothing is delivered, then or later.
+TEST(ChartOutputJob, TheLoopsEndStopsTheDrawingAndWaitsForIt) {
+  auto chart = std::make_shared<ManySeriesChart>();
+  bool delivered = false;
+  auto job = ChartOutputJob::pdf(chart->graph, [&](const QByteArray&) { delivered = true; });
+  job->setStepBudget(20000);
+  auto held = std::make_shared<QSemaphore>();
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  job->setStepGate([held, entered] {
+    ++*entered;
+    held->acquire();
+  });
+  // Connected before the job's thread starts, so it runs before the job's own, as the
+  // application's handler does: the held step goes on.
+  const QMetaObject::Connection release =
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [held] { held->release(1000); });
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *entered > 0; }, 10000));
+    QCoreApplication::quit();
+  });
+  QApplication::exec();
+  QObject::disconnect(release);
+  const int steps = job->steps();
+  EXPECT_LE(steps, 1);
+  QTest::qWait(100);
+  EXPECT_EQ(job->steps(), steps);
+  EXPECT_FALSE(job->isComplete());
   EXPECT_FALSE(delivered);
 }
 
