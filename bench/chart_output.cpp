@@ -83,7 +83,9 @@ int outputRun(const QString& path) {
   std::printf("%.0f %.0f %.0f %.0f %.0f %.1f\n", pngMs, longestPng, pdfMs, longestPdf, cancelMs,
               peakResidentMB());
   plotter->closePlot();
-  return 0;
+  // Ends as the application does: the loop's end waits for the cancelled drawing's thread.
+  QTimer::singleShot(0, &QCoreApplication::quit);
+  return QCoreApplication::exec();
 }
 
 }  // namespace

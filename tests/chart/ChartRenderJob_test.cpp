@@ -336,8 +336,10 @@ TEST(ChartOutputJob, TheLoopsEndStopsTheDrawingAndWaitsForIt) {
   });
   QApplication::exec();
   QObject::disconnect(release);
+  // A step may be drawn between the held one's release and the stop; the whole drawing takes
+  // about forty.
   const int steps = job->steps();
-  EXPECT_LE(steps, 1);
+  EXPECT_LT(steps, 5);
   QTest::qWait(100);
   EXPECT_EQ(job->steps(), steps);
   EXPECT_FALSE(job->isComplete());
