@@ -17,8 +17,9 @@ class QPrinter;
 // It draws a copy of the graph made when it began, with formatters of its own, so that what the
 // graph does meanwhile (a zoom, a legend click, a resize, its window's close) does not reach it.
 // Destroying it before it is done cancels it without waiting: nothing is delivered, the drawing
-// stops after its current step, and what was drawn so far goes with it. Callbacks run on the
-// thread that made the job; `done` must leave destroying the job to a later turn of the loop.
+// stops after its current step, and what was drawn so far goes with it. When the event loop ends,
+// a drawing under way is stopped the same way and waited for. Callbacks run on the thread that
+// made the job; `done` must leave destroying the job to a later turn of the loop.
 class ChartOutputJob {
  public:
   // The graph as imageOfLayer() draws it.
@@ -43,7 +44,8 @@ class ChartOutputJob {
   // The work of each step (see ChartRenderJob), for tests and measuring; set before the loop's
   // next turn, when the drawing starts.
   void setStepBudget(qsizetype budget);
-  // Called on the drawing's thread before each step (tests): the step waits for it.
+  // Called on the drawing's thread before each step (tests): the step waits for it. Set before
+  // the loop's next turn.
   void setStepGate(std::function<void()> gate);
   // Called as the drawing goes on with the share of it done, from 0 to 1.
   void setProgressCallback(std::function<void(double)> progress) {
