@@ -79,7 +79,12 @@ struct ChartOutputJob::Drawing {
   }
 };
 
-ChartOutputJob::ChartOutputJob(std::shared_ptr<Drawing> drawing) : m_drawing(std::move(drawing)) {
+ChartOutputJob::ChartOutputJob(const ChartGraph& graph) : m_drawing(std::make_shared<Drawing>()) {
+  Drawing& d = *m_drawing;
+  d.graph = ChartGraphCopy::of(graph);
+  // The whole graph at its size, unless the output places it otherwise.
+  d.size = d.graph->bounds().size();
+  d.target = QRectF(QPointF(0, 0), d.size);
   // The drawing starts on the loop's next turn, once the job has been set up.
   m_timer.setInterval(0);
   QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
@@ -96,30 +101,27 @@ int ChartOutputJob::steps() const { return m_drawing->steps; }
 
 std::unique_ptr<ChartOutputJob> ChartOutputJob::image(const ChartGraph& graph,
                                                       std::function<void(const QImage&)> done) {
-  auto drawing = std::make_shared<Drawing>();
-  drawing->graph = ChartGraphCopy::of(graph);
-  drawing->size = drawing->graph->bounds().size();
-  drawing->draw = [](Drawing& d) {
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(graph));
+  Drawing& drawing = *job->m_drawing;
+  drawing.draw = [](Drawing& d) {
     QImage image = d.graph->emptyLayerImage();
     bool whole = false;
     {
-      ChartRenderJob render(d.graph, image, QRectF(QPointF(0, 0), d.size), d.size);
+      ChartRenderJob render(d.graph, image, d.target, d.size);
       whole = d.run(render);
     }
     if (whole) d.image = std::move(image);
   };
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
-  job->m_deliver = [d = drawing.get(), done = std::move(done)] { done(d->image); };
+  job->m_deliver = [&drawing, done = std::move(done)] { done(drawing.image); };
   return job;
 }
 
 std::unique_ptr<ChartOutputJob> ChartOutputJob::pdf(const ChartGraph& graph,
                                                     std::function<void(const QByteArray&)> done) {
-  auto drawing = std::make_shared<Drawing>();
-  drawing->graph = ChartGraphCopy::of(graph);
-  drawing->size = drawing->graph->bounds().size();
-  drawing->drawnShare = kPdfDrawnShare;
-  drawing->draw = [](Drawing& d) {
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(graph));
+  Drawing& drawing = *job->m_drawing;
+  drawing.drawnShare = kPdfDrawnShare;
+  drawing.draw = [](Drawing& d) {
     QByteArray pdf;
     bool whole = false;
     {
@@ -127,15 +129,14 @@ std::unique_ptr<ChartOutputJob> ChartOutputJob::pdf(const ChartGraph& graph,
       buffer.open(QIODevice::WriteOnly);
       const std::unique_ptr<QPdfWriter> writer = ChartGraph::pdfWriter(buffer, d.size);
       // An empty size begins no page and leaves no PDF, as dataForPDF() does.
-      ChartRenderJob render(d.graph, *writer, QRectF(QPointF(0, 0), d.size), d.size);
+      ChartRenderJob render(d.graph, *writer, d.target, d.size);
       whole = d.run(render);
       // A PDF given up is not finished: finishing its page would take as long again.
       if (!whole) render.abandon();
     }
     if (whole) d.pdf = std::move(pdf);
   };
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
-  job->m_deliver = [d = drawing.get(), done = std::move(done)] { done(d->pdf); };
+  job->m_deliver = [&drawing, done = std::move(done)] { done(drawing.pdf); };
   return job;
 }
 
@@ -144,19 +145,18 @@ std::unique_ptr<ChartOutputJob> ChartOutputJob::page(const ChartGraph& graph,
                                                      const QRectF& target, QSizeF size,
                                                      std::function<void()> done,
                                                      std::function<void()> printerGone) {
-  auto drawing = std::make_shared<Drawing>();
-  drawing->graph = ChartGraphCopy::of(graph);
-  drawing->target = target;
-  drawing->size = size;
-  drawing->printer = std::move(printer);
-  drawing->printerGone = std::move(printerGone);
-  drawing->drawnShare = kPdfDrawnShare;  // a printer's engine writes PDF too
-  drawing->draw = [](Drawing& d) {
+  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(graph));
+  Drawing& drawing = *job->m_drawing;
+  drawing.target = target;
+  drawing.size = size;
+  drawing.printer = std::move(printer);
+  drawing.printerGone = std::move(printerGone);
+  drawing.drawnShare = kPdfDrawnShare;  // a printer's engine writes PDF too
+  drawing.draw = [](Drawing& d) {
     // The painter ends the page when the render goes, cancelled or not.
     ChartRenderJob render(d.graph, *d.printer, d.target, d.size);
     d.run(render);
   };
-  std::unique_ptr<ChartOutputJob> job(new ChartOutputJob(drawing));
   job->m_deliver = std::move(done);
   return job;
 }

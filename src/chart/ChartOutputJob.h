@@ -57,7 +57,8 @@ class ChartOutputJob {
 
  private:
   struct Drawing;
-  explicit ChartOutputJob(std::shared_ptr<Drawing> drawing);
+  // Copies `graph` for the drawing.
+  explicit ChartOutputJob(const ChartGraph& graph);
   void start();
   void look();
 
